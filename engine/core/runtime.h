@@ -44,7 +44,10 @@ public:
     // Work to run after the deferred destroys of the current frame (scene switches).
     void AtEndOfFrame(std::function<void()> work);
 
-    // Destroys every object and scene, clears routines and hooks, resets Time: a fresh runtime (tests).
+    // Called by Reset; facilities with global state (tweens, pointer state) register once.
+    HookId AddResetHook(std::function<void()> hook);
+    // Destroys every object and scene, clears routines, pending work and the main-thread queue, resets
+    // Time and runs the reset hooks: a fresh runtime (tests). Frame and reset hooks stay registered.
     void Reset();
 
     // Used by GameObject/Component; not for game code.

@@ -10,5 +10,7 @@ namespace engine::MainThread {
 void Post(std::function<void()> work);
 // Runs everything posted so far; called by the runtime at frame start.
 void Drain();
+// Drops everything posted and not yet run (a runtime reset).
+void Clear();
 
 }  // namespace engine::MainThread

@@ -53,7 +53,12 @@ public:
     // Used by GameObject/Component; not for game code.
     void OnBecameActive(GameObject* root);
     void OnBecameInactive(GameObject* root);
+    // Adds the component to the update list and wakes it (Awake, OnEnable) if its object is active.
     void Register(Component* component);
+    // Takes a freed component off every list (its destructor calls this).
+    void Unregister(Component* component);
+    // Runs OnEnable/OnDisable (and a first Awake) after Component::SetEnabled changed the flag.
+    void OnEnabledChanged(Component* component);
     void MarkForDestroy(Object* object);
     void DestroyNow(Object* object);
     CoroutineId StartRoutine(Component* owner, Routine routine);

@@ -14,7 +14,8 @@
 
 namespace engine {
 
-using FormatArg = std::variant<long long, double, std::string>;
+// A float keeps its own alternative so that "{0}" prints it as a float does (7 significant digits).
+using FormatArg = std::variant<long long, double, std::string, float>;
 
 // Unknown or malformed placeholders are copied as they stand (the caller's text is never dropped).
 std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& args);
@@ -25,6 +26,7 @@ std::string Format(std::string_view format, const A&... args) {
         using T = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<T, bool>) return std::string(a ? "True" : "False");
         else if constexpr (std::is_integral_v<T>) return static_cast<long long>(a);
+        else if constexpr (std::is_same_v<T, float>) return a;
         else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(a);
         else return std::string(a);
     };

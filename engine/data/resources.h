@@ -26,6 +26,8 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);  // .json, .txt
     // Parsed JSON; nullopt (with the parse error logged, naming the file) when missing or malformed.
     static std::optional<Json> LoadJson(std::string_view path);
+    // Parses JSON text without logging; on failure `error` reads "<source>: parse error at line L, column C: ...".
+    static std::optional<Json> ParseJson(std::string_view text, std::string_view source, std::string& error);
 };
 
 }  // namespace engine

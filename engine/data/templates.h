@@ -38,6 +38,10 @@ public:
     // Copies a live object's tree (components re-created from their templates' data). Only objects
     // made from templates can be cloned; returns nullptr (logged) otherwise.
     static GameObject* Clone(GameObject* original, GameObject* parent = nullptr);
+    // Instantiates each node of the array `objects` as a root of the active scene, linked as one
+    // tree: reference paths start with a root's name ("Canvas/panel"); messages name "objects[i]".
+    // Returns "" or the error, in which case none of them is left.
+    static std::string TryInstantiateRoots(const Json& objects, std::string_view source);
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+struct AsyncOperationAccess;
+}
 
 class AsyncOperation {
 public:
@@ -24,6 +27,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend struct detail::AsyncOperationAccess;
     float progress_ = 0;
     bool done_ = false;
 };

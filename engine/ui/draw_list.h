@@ -17,7 +17,7 @@ struct DrawItem {
     Graphic* graphic;         // Image or Text, active and enabled
     Canvas* canvas;           // the root sorting canvas it belongs to
     std::optional<Rect> clip; // world-space clip rect from enclosing RectMask2D, intersected
-    float alpha;              // product of enclosing CanvasGroup alphas
+    float alpha;              // product of enclosing CanvasGroup alphas (already in Graphic::EffectiveColor)
     bool interactable;        // enclosing CanvasGroups all interactable
     bool blocksRaycasts;      // enclosing CanvasGroups all block raycasts
 };

@@ -36,7 +36,10 @@ public:
     void Bind(Fields& f) override;
     Color color = Color::white();
     bool raycastTarget = true;
-    // Colour multiplied by the alphas of enclosing CanvasGroups.
+    // State feedback set by a Selectable (pressed, disabled); multiplied with `color`. Not a template
+    // field, so tweens and game code own `color` alone.
+    Color tint = Color::white();
+    // color * tint, its alpha multiplied by the alphas of enclosing CanvasGroups.
     Color EffectiveColor() const;
 };
 
@@ -49,7 +52,7 @@ public:
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     std::string sprite;  // resource path, "Sprites/panel"; empty draws a plain colour rectangle
-    Type type = Type::Simple;
+    Type type = Type::Simple;  // template field "imageType" ("type" names the component)
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;

@@ -55,7 +55,7 @@ void ReadRecord(RecordReader& r, LevelModel& v) {
 }
 
 std::string KeyOf(int id) { return std::to_string(id); }
-const std::string& KeyOf(const std::string& id) { return id; }
+std::string KeyOf(const std::string& id) { return id; }
 
 template <class T>
 bool LoadTable(const char* path, OrderedMap<T>& map) {
@@ -71,7 +71,10 @@ bool LoadTable(const char* path, OrderedMap<T>& map) {
         engine::Debug::LogError(std::string("config table ") + path + " does not parse: " + error);
         return false;
     }
-    for (auto& row : rows) map.Set(KeyOf(row.ID), std::move(row));
+    for (auto& row : rows) {
+        std::string key = KeyOf(row.ID);
+        map.Set(key, std::move(row));
+    }
     return true;
 }
 

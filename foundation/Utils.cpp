@@ -1,6 +1,7 @@
 #include "foundation/Utils.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/data/templates.h"
 #include "engine/device/application.h"
@@ -28,6 +29,9 @@ Pause* Utils::ShowPause(int score, Action homeCallFunc, Action refreshCallFunc, 
 void Utils::BackListener(const engine::GameObject* activty, const Action& action) {
     if (!activty || !activty->activeInHierarchy()) return;
     if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
+    // Frame numbers start again with a fresh runtime.
+    static const bool hooked = (engine::Runtime::Get().AddResetHook([] { handledBackFrame_ = -1; }), true);
+    (void)hooked;
     if (handledBackFrame_ == engine::Time::frameCount) return;
     handledBackFrame_ = engine::Time::frameCount;
     AndroidBack(action);

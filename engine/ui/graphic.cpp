@@ -84,6 +84,19 @@ void Outline::Bind(Fields& f) {
 void VertexGradient::Bind(Fields& f) {
     f.Field("top", top);
     f.Field("bottom", bottom);
+    f.Field("replaceColor", replaceColor);
+}
+
+Color VertexGradient::At(float y, float bottomY, float topY) const {
+    float height = topY - bottomY;
+    float t = height > 0 ? Mathf::Clamp01((y - bottomY) / height) : 1;
+    return Color::Lerp(bottom, top, t);
+}
+
+Color VertexGradient::Apply(Color base, float y, float bottomY, float topY) const {
+    Color g = At(y, bottomY, topY);
+    if (replaceColor) return {g.r, g.g, g.b, g.a * base.a};
+    return {base.r * g.r, base.g * g.g, base.b * g.b, base.a * g.a};
 }
 
 void CanvasGroup::Bind(Fields& f) {

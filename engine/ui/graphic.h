@@ -96,13 +96,19 @@ public:
 };
 
 // Vertical vertex-colour gradient over the graphic's rect: `top` at the top edge, `bottom` at the
-// bottom edge, multiplied with the graphic's colour.
+// bottom edge, multiplied with the graphic's colour (or replacing its colour, keeping its alpha).
 class VertexGradient : public Component {
 public:
     COMPONENT_TYPE(VertexGradient)
     void Bind(Fields& f) override;
     Color top = Color::white();
     Color bottom = Color::white();
+    bool replaceColor = false;
+
+    // The gradient at height y of a rect spanning bottomY..topY; a rect with no height takes `top`.
+    Color At(float y, float bottomY, float topY) const;
+    // The colour a vertex of `base` colour gets at that height.
+    Color Apply(Color base, float y, float bottomY, float topY) const;
 };
 
 // Alpha, interactivity and hit blocking for a subtree.

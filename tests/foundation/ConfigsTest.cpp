@@ -108,6 +108,8 @@ TEST_F(ConfigsTest, ShippedTablesAreConsistent) {
     EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6}));
     for (int id = 100101; id <= 100105; ++id) EXPECT_NE(Configs::TTasks.Find(std::to_string(id)), nullptr) << id;
     for (int day = 1; day <= 7; ++day) EXPECT_NE(Configs::TActivitys.Find(std::to_string(day)), nullptr) << day;
+    EXPECT_NE(Configs::TSounds.Find("sound_eff_popup"), nullptr);
+    EXPECT_GT(Configs::TLanguages.size(), 1u);  // text ids are keys too
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "foundation/GradientStyle.h"
 #include "foundation/OverlayNumber.h"
 #include "foundation/PageView.h"
 
@@ -156,6 +157,17 @@ TEST_F(PageViewTest, OnlyATapRunsTheClickHandler) {
     view->OnDrag(e);
     view->OnPointerClick(e);
     EXPECT_EQ(clicks, std::vector<int>{0});
+}
+
+TEST(GradientStyleTest, ReplacesTheColourAndPaintsOneColourOnAFlatRect) {
+    GradientStyle g;
+    g.top = {1, 0, 0, 1};
+    g.bottom = {0, 0, 1, 1};
+    engine::Color half = g.Apply({0.2f, 0.2f, 0.2f, 0.5f}, 5, 0, 10);
+    EXPECT_FLOAT_EQ(half.r, 0.5f);
+    EXPECT_FLOAT_EQ(half.b, 0.5f);
+    EXPECT_FLOAT_EQ(half.a, 0.5f);  // the graphic's alpha stays, so fades still work
+    EXPECT_EQ(g.At(3, 3, 3), g.top);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The main scene loaded headless the way the app starts it: start-up, dialog and toast layers, the
+// ad callback receiver and the audio manager.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/harness.h"
+#include "foundation/AdNetwork.h"
+#include "foundation/Configs.h"
+#include "foundation/GlobalEventHandle.h"
+#include "foundation/Main.h"
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalEventHandle::ClearAll();
+        Main::ResetProcessState();
+        AdNetwork::SetAvailable(true);
+        AdNetwork::SetPresenter({});
+        ASSERT_TRUE(engine::SceneManager::LoadScene("MainScene"));
+        harness.Step(2);
+    }
+    void TearDown() override {
+        AdNetwork::SetAvailable(true);
+        GlobalEventHandle::ClearAll();
+    }
+    engine::testing::Harness harness;
+};

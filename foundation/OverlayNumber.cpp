@@ -13,7 +13,8 @@ void OverlayNumber::Bind(engine::Fields& f) { f.Field("m_formatString", m_format
 void OverlayNumber::Awake() { label_ = GetComponent<engine::Text>(); }
 
 void OverlayNumber::Show() {
-    if (label_) label_->text = engine::Format(startNumber < 1000 ? "{0}" : m_formatString, startNumber);
+    static const std::string plain = "{0}";
+    if (label_) label_->text = engine::Format(startNumber < 1000 ? plain : m_formatString, startNumber);
 }
 
 void OverlayNumber::setNum(int number) {
@@ -37,5 +38,5 @@ void OverlayNumber::SetStartNumber(int number) {
 
 void OverlayNumber::Reset() {
     endNumber = startNumber = 0;
-    if (label_) label_->text = "0";
+    Show();
 }

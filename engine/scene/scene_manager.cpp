@@ -43,6 +43,7 @@ struct State {
     bool buildLoaded = false;
     std::vector<std::shared_ptr<PendingLoad>> pending;
     bool hooksAdded = false;
+    bool backgroundReads = true;
 };
 
 State& S() {
@@ -197,7 +198,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     load->op = std::make_shared<AsyncOperation>();
     load->name = std::string(name);
     load->buildIndex = index;
-    load->reading = std::async(std::launch::async, [name = load->name] { return ReadScene(name); });
+    if (S().backgroundReads) {
+        load->reading = std::async(std::launch::async, [name = load->name] { return ReadScene(name); });
+    } else {
+        std::promise<ParsedScene> done;
+        done.set_value(ReadScene(load->name));
+        load->reading = done.get_future();
+    }
     S().pending.push_back(load);
     return load->op;
 }
@@ -208,5 +215,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 Scene& SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }
+
+void SceneManager::SetBackgroundReads(bool background) { S().backgroundReads = background; }
 
 }  // namespace engine

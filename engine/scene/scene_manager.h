@@ -48,6 +48,10 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
     static Scene& GetActiveScene();
+
+    // false reads async scenes at the request instead of on a thread, so headless runs that step
+    // frames faster than real time see the same frames every time.
+    static void SetBackgroundReads(bool background);
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/testing/harness.h"
 
+#include "engine/scene/scene_manager.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/runtime.h"
 #include "engine/data/resources.h"
@@ -11,12 +14,16 @@ namespace engine::testing {
 
 Harness::Harness(float frameSeconds)
     : frameSeconds_(frameSeconds), clock_(std::make_shared<FakeClock>(DateTime::Make(2026, 3, 15, 10, 0, 0))) {
+    // Headless: whatever SDL opens must not need a display or a sound device.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Runtime::Get().Reset();
     PlayerPrefs::Open(MakeMemoryBackend());
     Clock::Set(clock_);
     Random::InitState(12345);
     Resources::SetRoot(TRIO_ASSETS_DIR);
     Time::timeScale = 1;
+    SceneManager::SetBackgroundReads(false);
     previousSink_ = Debug::SetSink([this](LogLevel level, std::string_view message) {
         logs_.emplace_back(message);
         if (previousSink_) previousSink_(level, message);
@@ -27,6 +34,7 @@ Harness::~Harness() {
     Runtime::Get().Reset();
     Debug::SetSink(previousSink_);
     Clock::Set(nullptr);
+    SceneManager::SetBackgroundReads(true);
 }
 
 void Harness::Step(int frames) {

@@ -1,0 +1,8 @@
+// Keys the game polls. Escape doubles as the device back key.
+#pragma once
+
+namespace engine {
+
+enum class KeyCode { None, Escape, Return, Backspace, Tab, Space, LeftArrow, RightArrow, UpArrow, DownArrow };
+
+}  // namespace engine

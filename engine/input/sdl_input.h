@@ -1,0 +1,30 @@
+// Feeds SDL's mouse, touch, keyboard and text events into Input. Touches drive the pointer too: the
+// first finger down acts as the primary button until it lifts. Mouse events SDL makes up from touches
+// are ignored, so a tap is not seen twice.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <SDL2/SDL_events.h>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SdlInput {
+public:
+    // Maps a window position (in window coordinates) to canvas units.
+    using WindowToCanvas = std::function<Vector2(Vector2 windowPoint)>;
+    explicit SdlInput(WindowToCanvas toCanvas) : toCanvas_(std::move(toCanvas)) {}
+
+    // Queues the event if it is input; `windowSize` (window coordinates) places touch points.
+    // Returns whether it was input.
+    bool Handle(const SDL_Event& event, Vector2 windowSize);
+
+private:
+    WindowToCanvas toCanvas_;
+    std::optional<SDL_FingerID> primaryFinger_;
+};
+
+}  // namespace engine

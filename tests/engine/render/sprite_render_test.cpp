@@ -1,0 +1,84 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/data/resources.h"
+#include "engine/render/sprite_cache.h"
+#include "render_fixture.h"
+
+namespace engine::render_test {
+namespace {
+
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPanelEdge = Color::FromBytes(0x20, 0x30, 0x60);
+constexpr Color kDiscCentre = Color::FromBytes(0xFF, 0xD2, 0x3F);
+
+TEST_F(RenderTest, SvgSpriteDrawsItsArtStretchedOverTheRect) {
+    Sprite("Sprites/test/red", 100, 100, 300, 100);
+    display->Render();
+    EXPECT_TRUE(Near(Pixel(120, 110), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(Pixel(390, 190), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(Pixel(420, 150), kBlack));
+}
+
+TEST_F(RenderTest, MissingSpriteDrawsNothingAndIsReportedOnce) {
+    Sprite("Sprites/test/no_such_sprite", 100, 100, 300, 100);
+    display->Render();
+    display->Render();
+    EXPECT_TRUE(Near(Pixel(200, 150), kBlack));
+    EXPECT_EQ(std::count_if(h.logs().begin(), h.logs().end(),
+                            [](const std::string& l) { return l.find("no_such_sprite") != std::string::npos; }),
+              1);
+}
+
+TEST_F(RenderTest, PreserveAspectFitsTheSpriteAtThePivot) {
+    Image* image = Sprite("Sprites/test/disc", 100, 100, 400, 200);
+    image->preserveAspect = true;
+    display->Render();
+    // The square disc takes the left 200 x 200 (pivot at the left); the rest stays empty.
+    EXPECT_TRUE(Near(Pixel(200, 200), kDiscCentre)) << Pixel(200, 200);
+    EXPECT_TRUE(Near(Pixel(400, 200), kBlack)) << Pixel(400, 200);
+}
+
+TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAtSpriteSize) {
+    std::string error;
+    display = Display::Open({.headless = true, .width = 720, .height = 1280}, error);
+    ASSERT_TRUE(display) << error;
+    // panel: 64 px, dark edge 8 px wide, white inside; border 16 on every side.
+    Image* image = Sprite("Sprites/test/panel", 100, 100, 400, 100);
+    image->type = Image::Type::Sliced;
+    image->border = {16, 16, 16, 16};
+    display->Render();
+    EXPECT_TRUE(Near(Pixel(103, 150), kPanelEdge, 0.06f)) << Pixel(103, 150);
+    EXPECT_TRUE(Near(Pixel(112, 150), kWhite, 0.06f)) << Pixel(112, 150);  // stretched, this would be edge
+    EXPECT_TRUE(Near(Pixel(300, 150), kWhite, 0.06f));
+    EXPECT_TRUE(Near(Pixel(497, 150), kPanelEdge, 0.06f)) << Pixel(497, 150);
+}
+
+TEST_F(RenderTest, PngSpriteLoadsFromTheAssetFolder) {
+    auto dir = std::filesystem::temp_directory_path() / ("trio_png_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Sprites");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, (dir / "Sprites" / "blue.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    Resources::SetRoot(dir);
+    Sprite("Sprites/blue", 100, 100, 100, 100);
+    display->Render();
+    EXPECT_TRUE(Near(Pixel(150, 150), {0, 0, 1, 1}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SpriteCacheBucket, RoundsUpToPowersOfTwoWithinLimits) {
+    EXPECT_EQ(SpriteCache::Bucket(1), 16);
+    EXPECT_EQ(SpriteCache::Bucket(16), 16);
+    EXPECT_EQ(SpriteCache::Bucket(16.5f), 32);
+    EXPECT_EQ(SpriteCache::Bucket(300), 512);
+    EXPECT_EQ(SpriteCache::Bucket(1e6f), 2048);
+}
+
+}  // namespace
+}  // namespace engine::render_test

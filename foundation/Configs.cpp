@@ -1,5 +1,7 @@
 #include "foundation/Configs.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
 
 namespace {
@@ -14,8 +16,12 @@ public:
     void operator()(const char* key, int& field) {
         auto it = object_.find(key);
         if (it == object_.end()) return;
-        if (!it->is_number()) return Fail(key, "a number");
-        field = static_cast<int>(it->get<double>());
+        if (!it->is_number_integer()) return Fail(key, "a whole number");
+        constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+        bool fits = it->is_number_unsigned() ? it->get<unsigned long long>() <= static_cast<unsigned long long>(kMax)
+                                             : it->get<long long>() >= kMin && it->get<long long>() <= kMax;
+        if (!fits) return Fail(key, "a 32-bit number");
+        field = static_cast<int>(it->get<long long>());
     }
     void operator()(const char* key, std::string& field) {
         auto it = object_.find(key);
@@ -32,27 +38,6 @@ private:
     const Json& object_;
     std::string error_;
 };
-
-void ReadRecord(RecordReader& r, TPlayer& v) { r("ID", v.ID), r("Lv", v.Lv), r("Exp", v.Exp), r("Item", v.Item); }
-void ReadRecord(RecordReader& r, TLife& v) { r("ID", v.ID), r("Number", v.Number), r("Percent", v.Percent); }
-void ReadRecord(RecordReader& r, TAchive& v) {
-    r("ID", v.ID), r("Type", v.Type), r("Next", v.Next), r("Value", v.Value), r("Item", v.Item);
-    r("Title", v.Title), r("Desc", v.Desc);
-}
-void ReadRecord(RecordReader& r, TTask& v) { r("ID", v.ID), r("Value", v.Value), r("Item", v.Item), r("Desc", v.Desc); }
-void ReadRecord(RecordReader& r, TActivity& v) { r("ID", v.ID), r("Item", v.Item), r("Desc", v.Desc); }
-void ReadRecord(RecordReader& r, TSound& v) { r("ID", v.ID), r("Type", v.Type), r("Path", v.Path); }
-void ReadRecord(RecordReader& r, TLanguage& v) {
-    r("ID", v.ID), r("L_ZH_CN", v.L_ZH_CN), r("L_ZH_TW", v.L_ZH_TW), r("L_EN", v.L_EN), r("L_ID", v.L_ID);
-    r("L_HI", v.L_HI), r("L_PT", v.L_PT), r("L_JP", v.L_JP), r("L_RU", v.L_RU);
-}
-void ReadRecord(RecordReader& r, G3CateroryModel& v) {
-    r("ID", v.ID), r("Lv", v.Lv), r("Star", v.Star), r("Count", v.Count), r("Lang", v.Lang);
-}
-void ReadRecord(RecordReader& r, LevelModel& v) {
-    r("ID", v.ID), r("Next", v.Next), r("Level", v.Level), r("G003", v.G003), r("Row", v.Row), r("Col", v.Col);
-    r("Target", v.Target), r("Maps", v.Maps), r("Award", v.Award);
-}
 
 std::string KeyOf(int id) { return std::to_string(id); }
 std::string KeyOf(const std::string& id) { return id; }
@@ -95,7 +80,7 @@ bool Configs::GetJsonArray(const std::string& json, std::vector<T>& out, std::st
         }
         RecordReader reader(item);
         T record;
-        ReadRecord(reader, record);
+        VisitFields(reader, record);
         if (!reader.error().empty()) {
             error = "row " + std::to_string(parsed.Array.size()) + ": " + reader.error();
             return false;

@@ -6,27 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ConfigRecords.h"
+
 namespace levels {
 
-struct CategoryRow {
-    int ID = 0;
-    int Lv = 0;
-    int Star = 0;
-    int Count = 0;
-    std::string Lang;
-};
-
-struct LevelRow {
-    int ID = 0;
-    int Next = 0;
-    int Level = 0;
-    int G003 = 0;
-    int Row = 0;
-    int Col = 0;
-    int Target = 0;
-    std::string Maps;
-    int Award = 0;
-};
+// The rows are the game's own table records.
+using CategoryRow = G3CateroryModel;
+using LevelRow = LevelModel;
 
 // A missing key keeps the field's default; a key holding the wrong kind of value is an error.
 bool ParseCategoryTable(std::string_view json, std::vector<CategoryRow>& rows, std::string& error);

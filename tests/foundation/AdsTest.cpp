@@ -64,8 +64,16 @@ TEST_F(AdsTest, RewardsPerReason) {
         {"continue by video", AdType::ResetLife, false, "finish;", 0},
         {"continue by video cancelled", AdType::ResetLife, true, "cancel;", 0},
         {"multiplied award", AdType::MultiAwards, false, "finish;", 7},
-        {"interstitial", AdType::Refresh, false, "finish;", 0},
+        {"continue by video (game 2)", AdType::UseProp, false, "finish;", 0},
+        {"skin video", AdType::Skin, false, "finish;", 0},
+        {"second continue video", AdType::ResetLife2, true, "cancel;", 0},
+        {"interstitial: main page", AdType::GotoMainPage, false, "finish;", 0},
+        {"interstitial: task", AdType::GetTask, false, "finish;", 0},
+        {"interstitial: achievement", AdType::GetAchiev, false, "finish;", 0},
+        {"interstitial: restart", AdType::Refresh, false, "finish;", 0},
         {"interstitial closed early still goes on", AdType::Continue, true, "finish;", 0},
+        {"interstitial: finish", AdType::Finish, false, "finish;", 0},
+        {"interstitial: return to the app", AdType::ForceGround, false, "finish;", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

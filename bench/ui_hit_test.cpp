@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/testing/boxes.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/draw_list.h"
@@ -13,14 +14,7 @@ namespace {
 
 using namespace engine;
 
-GameObject* Place(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-    GameObject* go = GameObject::Create(name, parent);
-    Transform* t = go->transform();
-    t->anchorMin = t->anchorMax = t->pivot = {0, 0};
-    t->anchoredPosition = {x, y};
-    t->sizeDelta = {w, h};
-    return go;
-}
+using engine::testing::Box;
 
 // 1,000 cells of a panel image and a label (2,000 graphics); the button is the bottom-left cell, drawn
 // first, so a press there tests every element above it before hitting.
@@ -32,10 +26,10 @@ struct Screen {
         root->AddComponent<Canvas>();
         for (int row = 0; row < 50; ++row) {
             for (int col = 0; col < 20; ++col) {
-                GameObject* cell = Place("cell", root, col * 36.f, row * 25.6f, 34, 24);
+                GameObject* cell = Box("cell", root, col * 36.f, row * 25.6f, 34, 24);
                 cell->AddComponent<Image>();
                 if (row == 0 && col == 0) cell->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
-                Place("label", cell, 0, 0, 34, 24)->AddComponent<Text>()->raycastTarget = false;
+                Box("label", cell, 0, 0, 34, 24)->AddComponent<Text>()->raycastTarget = false;
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/render/display.h"
+#include "engine/testing/boxes.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/graphic.h"
 
@@ -43,14 +44,8 @@ protected:
         display.reset();
     }
 
-    // A box whose bottom-left corner sits at (x, y) of its parent's bottom-left corner.
     static GameObject* Box(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-        GameObject* go = GameObject::Create(name, parent);
-        Transform* t = go->transform();
-        t->anchorMin = t->anchorMax = t->pivot = {0, 0};
-        t->anchoredPosition = {x, y};
-        t->sizeDelta = {w, h};
-        return go;
+        return engine::testing::Box(name, parent, x, y, w, h);
     }
     Image* Solid(const std::string& name, float x, float y, float w, float h, Color color, GameObject* parent = nullptr) {
         auto* image = Box(name, parent ? parent : root, x, y, w, h)->AddComponent<Image>();

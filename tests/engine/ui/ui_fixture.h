@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
+#include "engine/testing/boxes.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -50,14 +51,8 @@ protected:
     // Objects go before the members of derived fixtures that their callbacks write to.
     void TearDown() override { Runtime::Get().Reset(); }
 
-    // A box whose bottom-left corner sits at (x, y) of its parent's bottom-left corner.
     static GameObject* Box(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-        GameObject* go = GameObject::Create(name, parent);
-        Transform* t = go->transform();
-        t->anchorMin = t->anchorMax = t->pivot = {0, 0};
-        t->anchoredPosition = {x, y};
-        t->sizeDelta = {w, h};
-        return go;
+        return engine::testing::Box(name, parent, x, y, w, h);
     }
     static Image* ImageBox(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
         return Box(name, parent, x, y, w, h)->AddComponent<Image>();

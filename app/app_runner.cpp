@@ -18,6 +18,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
+#include "foundation/AdNetwork.h"
 
 namespace app {
 
@@ -187,6 +188,7 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) Application::SetDataPath(options.dataDir);
     if (!options.lang.empty()) Application::SetSystemLanguage(Application::ParseLanguageCode(options.lang));
     if (options.seed) engine::Random::InitState(*options.seed);
+    AdNetwork::SetAvailable(!options.noAds);
     Application::ClearQuitRequest();
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail(std::string("SDL: ") + SDL_GetError());

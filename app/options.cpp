@@ -6,7 +6,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: trio [--headless] [--frames N] [--screenshot PATH] [--scene NAME] [--lang CODE]\n"
-    "            [--seed N] [--data-dir DIR] [--assets DIR]\n";
+    "            [--seed N] [--data-dir DIR] [--assets DIR] [--no-ads]\n";
 
 namespace {
 
@@ -23,6 +23,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         const std::string& arg = args[i];
         if (arg == "--headless") {
             out.headless = true;
+            continue;
+        }
+        if (arg == "--no-ads") {
+            out.noAds = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

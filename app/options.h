@@ -16,6 +16,7 @@ struct Options {
     std::string lang;        // system language code, "ru", "zh_CN", ...
     std::optional<unsigned> seed;
     std::string scene;       // empty: the first scene of the build
+    bool noAds = false;      // the desktop ad layer has no ads (the "no video" paths)
     bool help = false;
 };
 

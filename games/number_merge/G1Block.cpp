@@ -10,6 +10,7 @@
 #include "foundation/AudioManager.h"
 #include "games/number_merge/Game1DataLoader.h"
 #include "games/number_merge/ScorePopup.h"
+#include "games/number_merge/BlockMotion.h"
 
 REGISTER_COMPONENT(G1Block);
 
@@ -110,24 +111,14 @@ void G1Block::SetPosition(int row, int col) {
     transform()->SetLocalPosition(CellPosition(row, col));
 }
 
-engine::Tween G1Block::Move(int idx) {
-    return engine::Tweens::LocalMove(gameObject(), CellPosition(idx), 0.3f);
-}
+engine::Tween G1Block::Move(int idx) { return BlockMotion::Move(gameObject(), CellPosition(idx)); }
 
 engine::Tween G1Block::DelayMove(int idx, float time) {
-    engine::Ref<engine::GameObject> self(gameObject());
-    engine::Sequence seq;
-    seq.AppendInterval(time)
-        .Append(engine::Tweens::LocalMove(gameObject(), CellPosition(idx), 0.1f))
-        .AppendCallback([self] {
-            if (!self) return;
-            if (Game1DataLoader* model = Game1DataLoader::GetInstance())
-                model->FreeBlock(self.get());
-            else
-                self->SetActive(false);
-        })
-        .SetTarget(gameObject());
-    return seq;
+    return BlockMotion::DelayMove(gameObject(), CellPosition(idx), time, [](engine::GameObject* block) {
+        Game1DataLoader* model = Game1DataLoader::GetInstance();
+        if (model) model->FreeBlock(block);
+        return model != nullptr;
+    });
 }
 
 void G1Block::ShowScore() {

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "foundation/AudioManager.h"
 #include "games/number_merge/ScorePopup.h"
+#include "games/number_merge/BlockMotion.h"
 
 REGISTER_COMPONENT(G2Block);
 
@@ -78,24 +79,14 @@ void G2Block::SetPosition(int row, int col) {
     transform()->SetLocalPosition(CellPosition(row, col));
 }
 
-engine::Tween G2Block::Move(int idx) {
-    return engine::Tweens::LocalMove(gameObject(), CellPosition(idx), 0.3f);
-}
+engine::Tween G2Block::Move(int idx) { return BlockMotion::Move(gameObject(), CellPosition(idx)); }
 
 engine::Tween G2Block::DelayMove(int idx, float time) {
-    engine::Ref<engine::GameObject> self(gameObject());
-    engine::Sequence seq;
-    seq.AppendInterval(time)
-        .Append(engine::Tweens::LocalMove(gameObject(), CellPosition(idx), 0.1f))
-        .AppendCallback([self] {
-            if (!self) return;
-            if (G2BlockHost* host = G2BlockHost::Current())
-                host->FreeBlock(self.get());
-            else
-                self->SetActive(false);
-        })
-        .SetTarget(gameObject());
-    return seq;
+    return BlockMotion::DelayMove(gameObject(), CellPosition(idx), time, [](engine::GameObject* block) {
+        G2BlockHost* host = G2BlockHost::Current();
+        if (host) host->FreeBlock(block);
+        return host != nullptr;
+    });
 }
 
 engine::Color G2Block::GetCurrentColor() const {

@@ -8,9 +8,9 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "foundation/AudioManager.h"
+#include "games/number_merge/BlockMotion.h"
 #include "games/number_merge/Game1DataLoader.h"
 #include "games/number_merge/ScorePopup.h"
-#include "games/number_merge/BlockMotion.h"
 
 REGISTER_COMPONENT(G1Block);
 

@@ -9,8 +9,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "foundation/AudioManager.h"
-#include "games/number_merge/ScorePopup.h"
 #include "games/number_merge/BlockMotion.h"
+#include "games/number_merge/ScorePopup.h"
 
 REGISTER_COMPONENT(G2Block);
 

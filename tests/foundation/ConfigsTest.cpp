@@ -90,6 +90,7 @@ TEST_F(ConfigsTest, ShippedTablesAreConsistent) {
         EXPECT_TRUE(nonZero);
     }
     for (const auto& [id, row] : Configs::TLifes2) EXPECT_EQ(row.Number & (row.Number - 1), 0) << "power of two";
+    for (const auto& [id, row] : Configs::TLifes) EXPECT_GE(row.Number, -2) << "life tiles have colours from -2 up";
 
     std::set<int> types;
     for (const auto& [id, row] : Configs::TAchives) {

@@ -39,8 +39,14 @@ void GM::LoadLocalData() {
 }
 
 void GM::SaveInstallTime() {
-    if (PlayerPrefs::GetString(Constant::LOCAL_DATA_INITTIME, "-1") == "-1")
+    std::string stored = PlayerPrefs::GetString(Constant::LOCAL_DATA_INITTIME, "-1");
+    engine::DateTime date;
+    // A malformed date reads as "not stored": storing today keeps every later start from being the
+    // install day again.
+    if (stored == "-1" || !engine::ParseDate(stored, date)) {
+        if (stored != "-1") engine::Debug::LogWarning("malformed install date replaced by today");
         PlayerPrefs::SetString(Constant::LOCAL_DATA_INITTIME, engine::FormatDate(engine::Clock::Get().Now()));
+    }
 }
 
 engine::DateTime GM::GetInstallTime() const {

@@ -24,6 +24,13 @@ void LoginData::Initialize() {
 
 int LoginData::GetSerialStatus() const {
     if (GetSerialLoginCount() == 0) return 1;
+    std::string last = PlayerPrefs::GetString(Constant::LOCAL_LASTLOGIN, "-1");
+    engine::DateTime date;
+    if (last != "-1" && !engine::ParseDate(last, date)) {
+        // Read as today it would hold the streak on "already counted" for good: start it again.
+        engine::Debug::LogWarning(std::string("malformed stored date, streak starts again: ") + Constant::LOCAL_LASTLOGIN);
+        return -1;
+    }
     int days = (engine::Clock::Get().Now() - GetLastLoginTime()).Days();
     if (days == 1) return 1;
     if (days == 0) return 0;

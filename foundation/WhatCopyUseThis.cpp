@@ -25,9 +25,14 @@ void WhatCopyUseThis::Awake() {
 
 void WhatCopyUseThis::Update() {
     bool offline = engine::Application::internetReachability() == engine::NetworkReachability::NotReachable;
+    if (offline) {
+        if (Canvas) Canvas->SetActive(true);
+        if (menubutton && engine::SceneManager::GetActiveScene().buildIndex() == 1) menubutton->SetActive(true);
+        return;
+    }
     // Hidden again once the network is back, so a short drop does not block the app until restart.
-    if (Canvas) Canvas->SetActive(offline);
-    if (menubutton) menubutton->SetActive(offline && engine::SceneManager::GetActiveScene().buildIndex() == 1);
+    if (Canvas) Canvas->SetActive(false);
+    if (menubutton) menubutton->SetActive(false);
 }
 
 void WhatCopyUseThis::gotomenu() { engine::SceneManager::LoadScene("LogInScene"); }

@@ -104,6 +104,7 @@ TEST_F(DayClockTest, SignInStreakRules) {
         {"last sign-in a day ahead", 2, "0,0,0,0,0,0,0", "2026-03-17", "1,0,0,0,0,0,0", 1},
         {"less than a day ahead is the same day", 2, "0,0,0,0,0,0,0", "2026-03-16", "0,0,0,0,0,0,0", 2},
         {"malformed list reads as zeros", 2, "1,x", "2026-03-14", "0,0,1,0,0,0,0", 3},
+        {"malformed last sign-in starts the streak again", 4, "0,0,0,0,0,0,0", "14.03.2026", "1,0,0,0,0,0,0", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,6 +140,10 @@ TEST_F(GMTest, MalformedStoredValuesReadAsDefaultsAndAreRewrittenOnTheNextStore)
     PlayerPrefs::SetString(Constant::LOCAL_G003_RECORD_SCORE + std::string("301"), "abc");
     EXPECT_EQ(gm.GetScore(1), 0);
     EXPECT_TRUE(gm.IsNewUser());
+    gm.Init();  // start-up stores today in place of the malformed install date
+    EXPECT_EQ(PlayerPrefs::GetString(Constant::LOCAL_DATA_INITTIME), "2026-03-15");
+    harness.clock().Advance(86400);
+    EXPECT_FALSE(gm.IsNewUser());
     EXPECT_EQ(gm.GetG003ScoreRecord(301), -1);
     EXPECT_TRUE(harness.Logged(Constant::LOCAL_OLDSCORE));
     EXPECT_EQ(PlayerPrefs::GetString(Constant::LOCAL_OLDSCORE), "12,x,3");  // not repaired by a read

@@ -103,6 +103,16 @@ TEST_F(StartupTest, OnePersistingObjectAndOneOverlaySurviveReloads) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainScene");
 }
 
+TEST_F(StartupTest, TheMenuButtonShowsOnlyOnTheMainScene) {
+    Load("LogInScene");
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    Load("Splash", 2);  // the overlay is made here, the active scene has build index 0
+    WhatCopyUseThis* overlay = WhatCopyUseThis::whatCopyUseThis();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->Canvas->activeSelf());
+    EXPECT_FALSE(overlay->menubutton->activeSelf());
+}
+
 TEST_F(StartupTest, TheOverlayShowsWhileTheNetworkIsDown) {
     Load("Splash", 1);
     harness.StepSeconds(1.5f);  // now on the main scene, build index 1
@@ -115,7 +125,7 @@ TEST_F(StartupTest, TheOverlayShowsWhileTheNetworkIsDown) {
     EXPECT_TRUE(overlay->menubutton->activeSelf());
     Load("LogInScene");
     EXPECT_TRUE(overlay->Canvas->activeSelf());
-    EXPECT_FALSE(overlay->menubutton->activeSelf());
+    EXPECT_TRUE(overlay->menubutton->activeSelf());  // once shown, stays while offline
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     harness.Step();
     EXPECT_FALSE(overlay->Canvas->activeSelf());  // a short drop does not block the app

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,6 +19,17 @@ constexpr uint64_t kCacheAgeFrames = 600;
 constexpr uint64_t kSweepEveryFrames = 60;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f)); }
+
+// The vertical span of what a mesh draws: where a gradient runs from bottom to top.
+Rect VerticalExtent(const Mesh& mesh) {
+    if (mesh.vertices.empty()) return {};
+    float lowest = mesh.vertices.front().position.y, highest = lowest;
+    for (const MeshVertex& v : mesh.vertices) {
+        lowest = std::min(lowest, v.position.y);
+        highest = std::max(highest, v.position.y);
+    }
+    return {0, lowest, 0, highest - lowest};
+}
 
 // The canvas whose reference resolution maps this layer to the window: the top of its canvas chain.
 const Canvas* ScalingCanvas(const Canvas* canvas) {
@@ -119,7 +131,6 @@ void Renderer::DrawImage(const DrawItem& item, const CanvasScaler& scaler) {
         spriteSize = sprite->size;
     }
 
-    Rect gradientRect = rect;
     if (image.preserveAspect && texture && (image.type == Image::Type::Simple || image.type == Image::Type::Filled))
         rect = PreserveAspectRect(rect, spriteSize, t.pivot);
     Mesh mesh;
@@ -136,7 +147,7 @@ void Renderer::DrawImage(const DrawItem& item, const CanvasScaler& scaler) {
     }
     const VertexGradient* gradient = image.GetComponent<VertexGradient>();
     if (gradient && !gradient->enabled()) gradient = nullptr;
-    Submit(mesh, texture, t.LocalToWorldMatrix(), scaler, color, gradient, gradientRect);
+    Submit(mesh, texture, t.LocalToWorldMatrix(), scaler, color, gradient, VerticalExtent(mesh));
 }
 
 const TextLayout& Renderer::LayoutFor(const Text& text, const TextLayoutInput& input) {
@@ -167,6 +178,18 @@ void Renderer::DrawText(const DrawItem& item, const CanvasScaler& scaler) {
     const VertexGradient* gradient = text.GetComponent<VertexGradient>();
     if (gradient && !gradient->enabled()) gradient = nullptr;
 
+    // A gradient spans the text as laid out, not the label's box.
+    Rect gradientRect = rect;
+    if (gradient && !layout.pieces.empty()) {
+        float highest = -std::numeric_limits<float>::infinity(), lowest = std::numeric_limits<float>::infinity();
+        for (const TextPiece& piece : layout.pieces) {
+            float top = rect.y + rect.height - piece.rect.y;
+            highest = std::max(highest, top);
+            lowest = std::min(lowest, top - piece.rect.height);
+        }
+        gradientRect = {rect.x, lowest, rect.width, highest - lowest};
+    }
+
     auto drawPieces = [&](Vector2 offset, const Color* effectColor) {
         for (const TextPiece& piece : layout.pieces) {
             auto tex = textTextures_.Get(piece.face, piece.pixelSize, piece.style, piece.text, frame_);
@@ -178,7 +201,7 @@ void Renderer::DrawText(const DrawItem& item, const CanvasScaler& scaler) {
             Color c = effectColor ? *effectColor
                       : piece.ownColor ? Color{piece.color.r, piece.color.g, piece.color.b, piece.color.a * color.a}
                                        : color;
-            Submit(mesh, tex.texture, toWorld, scaler, c, effectColor ? nullptr : gradient, rect);
+            Submit(mesh, tex.texture, toWorld, scaler, c, effectColor ? nullptr : gradient, gradientRect);
         }
     };
     for (const Outline* effect : text.gameObject()->GetComponents<Outline>()) {

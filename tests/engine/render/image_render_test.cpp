@@ -126,6 +126,19 @@ TEST_F(RenderTest, VertexGradientRunsBottomToTop) {
     EXPECT_TRUE(Near(middle, {0.5f, 0, 0.5f, 1}, 0.05f)) << middle;
 }
 
+TEST_F(RenderTest, AGradientSpansWhatIsDrawnNotTheWholeBox) {
+    Image* image = Solid("half", 100, 100, 400, 400, kWhite);
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Vertical;
+    image->fillAmount = 0.5f;
+    auto* gradient = image->gameObject()->AddComponent<VertexGradient>();
+    gradient->top = kRed;
+    gradient->bottom = {0, 0, 1, 1};
+    display->Render();
+    EXPECT_GT(Pixel(300, 292).r, 0.9f);  // the top of the lower half is the top colour
+    EXPECT_GT(Pixel(300, 108).b, 0.9f);
+}
+
 TEST_F(RenderTest, LetterBoxKeepsTheCanvasAspectWithBlackBars) {
     std::string error;
     display = Display::Open({.headless = true, .width = 600, .height = 640}, error);

@@ -11,8 +11,8 @@
 
 namespace engine::text {
 
-// The text of a number argument under `spec` (empty spec: the default text); nullopt when the spec
-// does not apply to the argument ("D" of a double, an unknown standard letter).
+// The text of a number argument under the format string after the colon, `spec` (empty: the default
+// text); nullopt when that format does not apply to the argument ("D" of a double, an unknown letter).
 std::optional<std::string> FormatNumber(const FormatArg& value, std::string_view spec);
 
 // "G"-style text: `precision` significant digits, trailing zeros dropped, exponent form from

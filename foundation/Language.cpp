@@ -14,9 +14,11 @@ namespace {
 // Whether the font table names `font` with at least one file present on this machine.
 bool FontAvailable(const std::string& font) {
     auto table = engine::Resources::LoadJson("fonts");
-    if (!table || !table->contains(font)) return false;
+    if (!table || !table->is_object() || !table->contains(font) || !(*table)[font].is_array()) return false;
     for (const auto& entry : (*table)[font]) {
-        std::string file = entry.is_string() ? entry.get<std::string>() : entry.value("file", std::string());
+        std::string file;
+        if (entry.is_string()) file = entry.get<std::string>();
+        else if (entry.is_object() && entry.contains("file") && entry["file"].is_string()) file = entry["file"].get<std::string>();
         if (file.empty()) continue;
         std::filesystem::path path(file);
         if (path.is_relative()) path = engine::Resources::Root() / path;

@@ -49,6 +49,12 @@ public:
         std::ofstream(root_ / "Config" / (table + ".json")) << text;
     }
     void Remove(const std::string& table) { std::filesystem::remove(root_ / "Config" / (table + ".json")); }
+    // Puts every table of `folder` over the shipped one of the same name.
+    void CopyOver(const std::filesystem::path& folder) {
+        for (auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::copy_file(entry.path(), root_ / "Config" / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 
 private:
     static inline int counter_ = 0;

@@ -9,18 +9,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/resources.h"
 #include "engine/testing/harness.h"
 #include "foundation/Configs.h"
 #include "foundation/GM.h"
 #include "foundation/GlobalEventHandle.h"
 #include "games/line_connect/G3BoardGenerator.h"
+#include "tests/foundation/FoundationTest.h"
 
 // Writes down what the model asks of its view, in order, beside the model's own events.
 class RecordingView : public engine::Component, public G3BoardView {
@@ -33,22 +33,12 @@ public:
     std::vector<std::string> calls;
 };
 
-class LineConnectTest : public ::testing::Test {
+class LineConnectTest : public FoundationTest {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        root_ = fs::temp_directory_path() / ("trio-g3-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(root_ / "Config");
-        const fs::path assets(TRIO_ASSETS_DIR);
-        for (const auto& entry : fs::directory_iterator(assets / "Config"))
-            fs::copy_file(entry.path(), root_ / "Config" / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(assets.parent_path() / "tests/fixtures/line_connect/Config"))
-            fs::copy_file(entry.path(), root_ / "Config" / entry.path().filename(), fs::copy_options::overwrite_existing);
-        engine::Resources::SetRoot(root_);
-
-        GlobalEventHandle::ClearAll();
-        ASSERT_TRUE(Configs::LoadConfig());
-        GM::GetInstance().Init();
+        assets_.emplace();
+        assets_->CopyOver(std::filesystem::path(TRIO_ASSETS_DIR).parent_path() / "tests/fixtures/line_connect/Config");
+        FoundationTest::SetUp();
 
         auto* screen = engine::GameObject::Create("G00301");
         view = screen->AddComponent<RecordingView>();
@@ -59,8 +49,8 @@ protected:
         model->DoRemoveBlockHandle += {this, "remove", [this](int i) { removed.push_back(i); }};
     }
     void TearDown() override {
-        GlobalEventHandle::ClearAll();
-        std::filesystem::remove_all(root_);
+        FoundationTest::TearDown();
+        assets_.reset();
     }
 
     void SetGems(int gems) {
@@ -120,7 +110,6 @@ protected:
         return (n->type == G3NodeType::TARGET ? "T" : "S") + std::to_string(n->color);
     }
 
-    engine::testing::Harness harness;
     RecordingView* view = nullptr;
     G3BoardGenerator* model = nullptr;
     int ref = -1;
@@ -129,6 +118,5 @@ protected:
     std::vector<int> removed;
 
 private:
-    static inline int counter_ = 0;
-    std::filesystem::path root_;
+    std::optional<TempAssets> assets_;
 };

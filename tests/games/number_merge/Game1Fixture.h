@@ -23,21 +23,18 @@
 #include "foundation/GlobalEventHandle.h"
 #include "foundation/TaskData.h"
 #include "games/number_merge/Game1DataLoader.h"
+#include "tests/foundation/FoundationTest.h"
 
-class Game1Test : public ::testing::Test {
+class Game1Test : public FoundationTest {
   protected:
     void SetUp() override {
-        GlobalEventHandle::ClearAll();
-        AchiveData::Discard();
-        TaskData::Discard();
-        ASSERT_TRUE(Configs::LoadConfig());
-        GM::GetInstance().Init();
+        FoundationTest::SetUp();
         AchiveData::Initialize();
         TaskData::Initialize();
         Game1DataLoader::SetTokenDefHook = nullptr;
     }
     void TearDown() override {
-        GlobalEventHandle::ClearAll();
+        FoundationTest::TearDown();
         Game1DataLoader::SetTokenDefHook = nullptr;
     }
 
@@ -78,7 +75,6 @@ class Game1Test : public ::testing::Test {
     static int Achive(int type) { return AchiveData::GetInstance().Get(type).value; }
     static int Task(int id) { return TaskData::GetInstance().Get(id).value; }
 
-    engine::testing::Harness harness;
 };
 
 // The fixed first board as a saved line.

@@ -18,7 +18,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
-#include "foundation/AdNetwork.h"
+#include "foundation/ads/AdNetwork.h"
 
 namespace app {
 
@@ -169,7 +169,11 @@ int Start(const Options& options, engine::Display& display) {
     session.Loop();
 
     int code = 0;
-    if (!options.screenshot.empty()) {
+    if (const std::string& fatal = Application::FatalError(); !fatal.empty()) {
+        code = Fail(fatal);
+        if (!display.headless())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Puzzle Trio", fatal.c_str(), display.window());
+    } else if (!options.screenshot.empty()) {
         display.Render();
         if (!display.Screenshot(options.screenshot)) code = Fail("cannot write the screenshot " + options.screenshot);
     }

@@ -6,7 +6,8 @@
 
 namespace app {
 
-// The process exit code: 0 on a clean run, 1 when start-up (or the requested screenshot) failed.
+// The process exit code: 0 on a clean run, 1 when start-up (or the requested screenshot) failed or the
+// game quit on an error it showed the player.
 int Run(const Options& options);
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/AStar.h"
+#include "foundation/pathfinding/AStar.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "engine/core/time.h"
 #include "engine/data/store.h"
 #include "engine/testing/harness.h"
-#include "foundation/AchiveData.h"
-#include "foundation/Configs.h"
-#include "foundation/Constant.h"
-#include "foundation/GM.h"
-#include "foundation/GlobalEventHandle.h"
-#include "foundation/TaskData.h"
-#include "games/number_merge/Game1DataLoader.h"
+#include "foundation/progress/AchiveData.h"
+#include "foundation/config/Configs.h"
+#include "foundation/profile/Constant.h"
+#include "foundation/profile/GM.h"
+#include "foundation/events/GlobalEventHandle.h"
+#include "foundation/progress/TaskData.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/testing/harness.h"
-#include "foundation/Configs.h"
-#include "foundation/GM.h"
+#include "foundation/config/Configs.h"
+#include "foundation/profile/GM.h"
 #include "games/line_connect/G3BoardGenerator.h"
 
 namespace {

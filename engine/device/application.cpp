@@ -31,6 +31,7 @@ struct State {
     std::string deviceId;  // of dataPath; cleared when the folder changes
     Application::OpenUrlHook openUrlHook;
     bool quitRequested = false;
+    std::string fatalError;
 };
 
 State& state() {
@@ -234,12 +235,23 @@ void Application::Quit() {
     state().quitRequested = true;
 }
 
+void Application::QuitWithError(std::string message) {
+    Debug::LogError(message);
+    if (state().fatalError.empty()) state().fatalError = std::move(message);
+    state().quitRequested = true;
+}
+
 bool Application::QuitRequested() {
     return state().quitRequested;
 }
 
+const std::string& Application::FatalError() {
+    return state().fatalError;
+}
+
 void Application::ClearQuitRequest() {
     state().quitRequested = false;
+    state().fatalError.clear();
 }
 
 }  // namespace engine

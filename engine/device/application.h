@@ -43,8 +43,11 @@ public:
     static void SetOpenUrlHook(OpenUrlHook hook);  // tests observe links instead of opening them
 
     static void Quit();
+    // Quits because the app cannot go on: the runner shows `message` to the player and exits non-zero.
+    static void QuitWithError(std::string message);
     static bool QuitRequested();
-    static void ClearQuitRequest();
+    static const std::string& FatalError();  // empty unless QuitWithError was called
+    static void ClearQuitRequest();  // clears the fatal error too
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "foundation/GM.h"
+#include "foundation/profile/GM.h"
 #include "games/line_connect/G3LevelText.h"
 
 REGISTER_COMPONENT(G3BoardGenerator);

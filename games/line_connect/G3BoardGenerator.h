@@ -19,8 +19,8 @@
 #include "engine/core/delegate.h"
 #include "engine/core/math.h"
 #include "engine/data/registry.h"
-#include "foundation/AStar.h"
-#include "foundation/Configs.h"
+#include "foundation/pathfinding/AStar.h"
+#include "foundation/config/Configs.h"
 #include "games/line_connect/Color_Node.h"
 #include "games/line_connect/G3BoardView.h"
 

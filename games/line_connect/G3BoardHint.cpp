@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "foundation/GM.h"
-#include "foundation/GlobalEventHandle.h"
+#include "foundation/profile/GM.h"
+#include "foundation/events/GlobalEventHandle.h"
 #include "games/line_connect/G3BoardGenerator.h"
 
 namespace {

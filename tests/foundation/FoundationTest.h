@@ -10,11 +10,11 @@
 #include "engine/data/resources.h"
 #include "engine/data/store.h"
 #include "engine/testing/harness.h"
-#include "foundation/AchiveData.h"
-#include "foundation/Configs.h"
-#include "foundation/GM.h"
-#include "foundation/GlobalEventHandle.h"
-#include "foundation/TaskData.h"
+#include "foundation/progress/AchiveData.h"
+#include "foundation/config/Configs.h"
+#include "foundation/profile/GM.h"
+#include "foundation/events/GlobalEventHandle.h"
+#include "foundation/progress/TaskData.h"
 
 class FoundationTest : public ::testing::Test {
 protected:

@@ -6,10 +6,10 @@
 
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
-#include "foundation/AdNetwork.h"
-#include "foundation/Configs.h"
-#include "foundation/GlobalEventHandle.h"
-#include "foundation/Main.h"
+#include "foundation/ads/AdNetwork.h"
+#include "foundation/config/Configs.h"
+#include "foundation/events/GlobalEventHandle.h"
+#include "foundation/startup/Main.h"
 
 class MainSceneTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "tools/levels/level_tables.h"
 
-#include "foundation/Configs.h"
+#include "foundation/config/Configs.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

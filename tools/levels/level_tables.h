@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ConfigRecords.h"
+#include "foundation/config/ConfigRecords.h"
 
 namespace levels {
 

@@ -16,9 +16,9 @@
 
 #include "engine/core/component.h"
 #include "engine/testing/harness.h"
-#include "foundation/Configs.h"
-#include "foundation/GM.h"
-#include "foundation/GlobalEventHandle.h"
+#include "foundation/config/Configs.h"
+#include "foundation/profile/GM.h"
+#include "foundation/events/GlobalEventHandle.h"
 #include "games/line_connect/G3BoardGenerator.h"
 #include "tests/foundation/FoundationTest.h"
 

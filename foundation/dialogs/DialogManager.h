@@ -1,0 +1,48 @@
+// Dialogs room: the modal dialog stack (DialogManager), toasts (ToastManager, Toast), the pause
+// dialog (Pause) and the back key and pause helpers (Utils).
+//
+// The modal dialog stack: a dim mask behind each dialog, a pop-in, and the stack the back key and
+// the dialogs' own buttons close from the top.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+struct DialogData {
+    engine::Ref<engine::GameObject> parent;  // the mask made for this dialog; the dialog hangs under it
+    engine::Ref<engine::GameObject> child;   // the dialog
+    bool isIgnoreBack = false;
+};
+
+class DialogManager : public engine::Component {
+public:
+    COMPONENT_TYPE(DialogManager)
+    void Bind(engine::Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    static DialogManager* Instance() { return instance_.get(); }
+    static DialogManager* GetInstance() { return instance_.get(); }
+
+    void show(engine::GameObject* obj, bool isIgnoreBack);
+    // Closes the top dialog, then runs `callfunc`; nothing (and no callback) when none is open.
+    void Close(const std::function<void()>& callfunc = {});
+    // Closes the given dialog wherever it is in the stack; false when it is not open.
+    bool CloseDialog(const engine::GameObject* dialog);
+    bool IsShow() const { return !m_childs.empty(); }
+    bool isIgnoreBack() const { return !m_childs.empty() && m_childs.back().isIgnoreBack; }
+    // The top dialog, or nullptr.
+    engine::GameObject* Top() const { return m_childs.empty() ? nullptr : m_childs.back().child.get(); }
+
+    std::string m_prefab_mask = "Prefabs/mask";
+    engine::Ref<engine::GameObject> m_parent;
+
+private:
+    void Dispose(const DialogData& data);
+    static inline engine::Ref<DialogManager> instance_;
+    std::vector<DialogData> m_childs;
+};

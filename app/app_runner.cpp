@@ -154,6 +154,19 @@ private:
     Lifecycle lifecycle_;
 };
 
+// Without a reachable desktop SDL falls back to a video driver that shows nothing; a window run would
+// then go on unseen for good. A driver the user chose on purpose is theirs to keep.
+std::optional<std::string> NoDisplay() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return std::nullopt;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;  // Display::Open reports the error
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver != "offscreen" && driver != "dummy") return std::nullopt;
+    return "no display found: run it inside a desktop session, or use --headless --frames N --screenshot out.png, "
+           "or xvfb-run scripts/run";
+}
+
 int Start(const Options& options, engine::Display& display) {
     if (!engine::SceneManager::LoadBuildList()) return Fail("no usable scene list (Scenes/build.json)");
     const auto& build = engine::SceneManager::BuildList();
@@ -197,6 +210,10 @@ int Run(const Options& options) {
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail(std::string("SDL: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (auto reason = options.headless ? std::nullopt : NoDisplay()) {
+        SDL_Quit();
+        return Fail(*reason);
+    }
     OpenStore();
 
     int code = 1;

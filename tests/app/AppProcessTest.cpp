@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,29 @@ TEST_F(AppProcessTest, ShippedAssetsStartCleanly) {
     Outcome run = RunApp("", "--headless --frames 200 " + DataDir());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("start-up stopped"), std::string::npos) << run.output;
+}
+
+TEST_F(AppProcessTest, WindowWithoutADisplaySaysSoAndExits) {
+    Outcome run = RunApp("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent", DataDir());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("trio: no display found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless --frames N --screenshot out.png"), std::string::npos);
+}
+
+TEST_F(AppProcessTest, WindowOpensOnADisplayAndASoundlessMachineWarnsOnce) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    Outcome run = RunApp("env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a", "--frames 60 " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("no display found"), std::string::npos) << run.output;
+    // Whether or not this machine has sound, the sound libraries' own error lines stay out of the terminal.
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+}
+
+TEST_F(AppProcessTest, ChosenVideoDriverIsRespected) {
+    // A driver set on purpose is the user's call: the run goes on (headless-like) instead of refusing.
+    Outcome run = RunApp("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                         "--frames 30 " + DataDir());
+    EXPECT_EQ(run.output.find("no display found"), std::string::npos) << run.output;
 }
 
 }  // namespace

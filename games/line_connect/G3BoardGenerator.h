@@ -24,7 +24,7 @@
 #include "games/line_connect/Color_Node.h"
 #include "games/line_connect/G3BoardView.h"
 
-class GameList;
+class GameHost;
 
 class G3BoardGenerator : public engine::Component {
 public:
@@ -92,7 +92,7 @@ public:
     engine::MulticastDelegate<> DoRefreshHandle;
     engine::MulticastDelegate<int> DoAddBlockHandle;
     engine::MulticastDelegate<int> DoRemoveBlockHandle;
-    std::function<void(GameList*)> OnClickReturnHandle;
+    std::function<void(GameHost*)> OnClickReturnHandle;
 
     int Map_row() const { return m_map_row; }
     int Map_col() const { return m_map_col; }

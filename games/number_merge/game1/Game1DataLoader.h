@@ -22,7 +22,7 @@
 #include "games/number_merge/shared/sDropData.h"
 
 class G1Block;
-class GameList;
+class GameHost;
 
 class Game1DataLoader : public engine::Component {
   public:
@@ -126,7 +126,7 @@ class Game1DataLoader : public engine::Component {
     engine::MulticastDelegate<> DoFillLife;
     std::function<void()> OnRandomHeartHandle;
     std::function<void(int)> OnUseHeartHandle;
-    std::function<void(GameList*)> OnClickReturnHandle;
+    std::function<void(GameHost*)> OnClickReturnHandle;
     engine::MulticastDelegate<> DoRefreshHandle;
     engine::MulticastDelegate<const std::vector<int>&, int> DoDeleteHandle;
     engine::MulticastDelegate<const std::vector<sDropData>&, const std::vector<int>&> DoDropHandle;

@@ -142,6 +142,7 @@ void Input::Install() {
     s.installed = true;
     Runtime::Get().AddFrameHook(FrameStage::Input, Frame);
     Runtime::Get().AddResetHook([] { S().Clear(); });
+    EventSystem::Install();
 }
 
 bool Input::GetMouseButtonDown(int button) {

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/data/resources.h"
 #include "engine/data/store.h"
+#include "engine/input/input.h"
 
 namespace engine::testing {
 
@@ -24,6 +25,7 @@ Harness::Harness(float frameSeconds)
     Resources::SetRoot(TRIO_ASSETS_DIR);
     Time::timeScale = 1;
     SceneManager::SetBackgroundReads(false);
+    Input::Install();  // pointer and key processing run from the first step, as in the app
     previousSink_ = Debug::SetSink([this](LogLevel level, std::string_view message) {
         logs_.emplace_back(message);
         if (previousSink_) previousSink_(level, message);

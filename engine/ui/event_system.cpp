@@ -49,11 +49,15 @@ EventSystem& EventSystem::Get() {
     // Never destroyed: components may reach it while the runtime tears down at exit.
     static EventSystem* instance = [] {
         auto* es = new EventSystem();
-        Runtime::Get().AddFrameHook(FrameStage::Input, [es] { es->Process(); });
         Runtime::Get().AddResetHook([es] { es->Reset(); });
         return es;
     }();
     return *instance;
+}
+
+void EventSystem::Install() {
+    static const bool installed = (Runtime::Get().AddFrameHook(FrameStage::Input, [] { Get().Process(); }), true);
+    (void)installed;
 }
 
 void EventSystem::PointerDown(Vector2 canvasPos) { queue_.push_back({SampleKind::Down, canvasPos}); }

@@ -22,8 +22,11 @@ class GameObject;
 
 class EventSystem {
 public:
-    // Registers the Input-stage frame hook and the runtime reset hook on first use.
+    // The one event system; its state is cleared by every runtime reset.
     static EventSystem& Get();
+    // Starts processing queued samples every frame, in the Input stage right after the input layer's
+    // own hook (Input::Install calls it). Idempotent.
+    static void Install();
 
     float dragThreshold = 10;  // canvas units
 

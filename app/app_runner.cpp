@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/audio/audio.h"
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -67,23 +68,14 @@ public:
     void Pause(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
-        Guard([&] { Runtime::Get().SendApplicationPause(paused); });
+        engine::Guarded("the pause handlers", [&] { Runtime::Get().SendApplicationPause(paused); });
         if (paused) SavePrefs();
     }
     void Focus(bool focused) {
         if (focused == focused_) return;
         focused_ = focused;
-        Guard([&] { Runtime::Get().SendApplicationFocus(focused); });
+        engine::Guarded("the focus handlers", [&] { Runtime::Get().SendApplicationFocus(focused); });
     }
-    template <class F>
-    static void Guard(F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("uncaught exception: ") + e.what());
-        }
-    }
-
 private:
     bool paused_ = false;
     bool focused_ = true;
@@ -130,7 +122,7 @@ public:
                 dt = std::min(static_cast<float>(frameStart - last) / frequency, kLongestStep);
                 last = frameStart;
             }
-            Lifecycle::Guard([&] { Runtime::Get().Step(dt); });
+            engine::Guarded("a frame", [&] { Runtime::Get().Step(dt); });
             // Every frame's changes are committed at its end, so a crash loses at most one frame.
             SavePrefs();
             display_.Render();
@@ -190,7 +182,7 @@ int Start(const Options& options, engine::Display& display) {
         display.Render();
         if (!display.Screenshot(options.screenshot)) code = Fail("cannot write the screenshot " + options.screenshot);
     }
-    Lifecycle::Guard([] { Runtime::Get().SendApplicationQuit(); });
+    engine::Guarded("the quit handlers", [] { Runtime::Get().SendApplicationQuit(); });
     SavePrefs();
     return code;
 }

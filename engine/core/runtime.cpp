@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/runtime_state.h"
@@ -11,17 +12,6 @@
 namespace engine {
 
 namespace {
-
-template <class F>
-void Guarded(const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " threw: " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string(what) + " threw a non-standard exception");
-    }
-}
 
 void ResetTime() {
     Time::deltaTime = 0;
@@ -159,25 +149,23 @@ void Runtime::State::Compact() {
     holes = 0;
 }
 
+// Every live, active component, in update order; the slots are those present when the pass began.
+template <class F>
+void Runtime::State::Broadcast(const char* what, F&& call) {
+    for (size_t i = 0, n = updates.size(); i < n; ++i)
+        if (Component* c = updates[i]; c && !c->destroying_ && c->isActiveAndEnabled()) Call(c, what, [&] { call(c); });
+}
+
 void Runtime::SendApplicationPause(bool paused) {
-    State& s = *s_;
-    for (size_t i = 0, n = s.updates.size(); i < n; ++i)
-        if (Component* c = s.updates[i]; c && !c->destroying_ && c->isActiveAndEnabled())
-            s.Call(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    s_->Broadcast("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-    State& s = *s_;
-    for (size_t i = 0, n = s.updates.size(); i < n; ++i)
-        if (Component* c = s.updates[i]; c && !c->destroying_ && c->isActiveAndEnabled())
-            s.Call(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    s_->Broadcast("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Runtime::SendApplicationQuit() {
-    State& s = *s_;
-    for (size_t i = 0, n = s.updates.size(); i < n; ++i)
-        if (Component* c = s.updates[i]; c && !c->destroying_ && c->isActiveAndEnabled())
-            s.Call(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    s_->Broadcast("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
 }
 
 Runtime::HookId Runtime::AddFrameHook(FrameStage stage, std::function<void()> hook) {

@@ -99,6 +99,8 @@ struct Runtime::State {
     void RunHooks(FrameStage stage);
     void StartPending();
     void CallAll(const char* what, void (Component::*method)());
+    template <class F>
+    void Broadcast(const char* what, F&& call);
     void FlushDestroys();
     void RunEndOfFrame();
     void Compact();

@@ -109,23 +109,17 @@ ScriptedInput& ScriptedInput::Release() {
     });
 }
 
-ScriptedInput& ScriptedInput::KeyDown(KeyCode key) {
-    return Add([key](ScriptedInput&) {
+ScriptedInput& ScriptedInput::KeyEvent(InputEvent::Kind kind, KeyCode key) {
+    return Add([kind, key](ScriptedInput&) {
         InputEvent e;
-        e.kind = InputEvent::Kind::KeyDown;
+        e.kind = kind;
         e.key = key;
         Input::Queue(std::move(e));
     });
 }
 
-ScriptedInput& ScriptedInput::KeyUp(KeyCode key) {
-    return Add([key](ScriptedInput&) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::KeyUp;
-        e.key = key;
-        Input::Queue(std::move(e));
-    });
-}
+ScriptedInput& ScriptedInput::KeyDown(KeyCode key) { return KeyEvent(InputEvent::Kind::KeyDown, key); }
+ScriptedInput& ScriptedInput::KeyUp(KeyCode key) { return KeyEvent(InputEvent::Kind::KeyUp, key); }
 
 ScriptedInput& ScriptedInput::Key(KeyCode key) { return KeyDown(key).KeyUp(key); }
 

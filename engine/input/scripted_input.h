@@ -57,6 +57,7 @@ private:
     void Pump();
     ScriptedInput& Add(Step step);
     void Pointer(InputEvent::Kind kind, Vector2 at);
+    ScriptedInput& KeyEvent(InputEvent::Kind kind, KeyCode key);
     ScriptedInput& PressWhere(std::function<bool(Vector2&)> where);
     ScriptedInput& DragWhere(std::function<bool(Vector2&)> where, int steps);
 

@@ -13,6 +13,21 @@ using engine::PlayerPrefs;
 
 namespace {
 constexpr const char* kScoreDefault = "0,0,0";
+
+// The stored per-game list ("a,b,c", one value per game id) and the slot of `gameID` in it, which is
+// null for an id outside the list.
+struct GameScores {
+    explicit GameScores(const char* key, int gameID)
+        : values(StoredValues::ReadIntList(key, kScoreDefault)),
+          slot(gameID >= 1 && gameID <= static_cast<int>(values.size()) ? &values[gameID - 1] : nullptr) {}
+    GameScores(const GameScores&) = delete;  // slot points into values
+    GameScores& operator=(const GameScores&) = delete;
+    int value() const { return slot ? *slot : 0; }
+    std::string joined() const { return StoredValues::JoinInts(values, 3); }
+
+    std::vector<int> values;
+    int* slot;
+};
 constexpr const char* kSkinDataDefault = "0,1";
 constexpr const char* kSkinFreeTimeDefault = "-1,-1";
 
@@ -129,33 +144,24 @@ void GM::SaveGame(const std::string& value, const std::string& life, float x, fl
 }
 
 void GM::SaveScore(int gameID, int score) {
-    auto scores = StoredValues::ReadIntList(Constant::LOCAL_OLDSCORE, kScoreDefault);
-    if (gameID < 1 || gameID > static_cast<int>(scores.size())) return;
-    scores[gameID - 1] = score;
-    PlayerPrefs::SetString(Constant::LOCAL_OLDSCORE, StoredValues::JoinInts(scores, 3));
+    GameScores scores(Constant::LOCAL_OLDSCORE, gameID);
+    if (!scores.slot) return;
+    *scores.slot = score;
+    PlayerPrefs::SetString(Constant::LOCAL_OLDSCORE, scores.joined());
 }
 
-int GM::GetScore(int gameID) const {
-    auto scores = StoredValues::ReadIntList(Constant::LOCAL_OLDSCORE, kScoreDefault);
-    if (gameID < 1 || gameID > static_cast<int>(scores.size())) return 0;
-    return scores[gameID - 1];
-}
+int GM::GetScore(int gameID) const { return GameScores(Constant::LOCAL_OLDSCORE, gameID).value(); }
 
 void GM::SaveScoreRecord(int gameID, int score) {
-    auto records = StoredValues::ReadIntList(Constant::LOCAL_RECORD_SCORE, kScoreDefault);
-    if (gameID < 1 || gameID > static_cast<int>(records.size())) return;
-    if (score <= records[gameID - 1]) return;
-    records[gameID - 1] = score;
-    std::string joined = StoredValues::JoinInts(records, 3);
+    GameScores records(Constant::LOCAL_RECORD_SCORE, gameID);
+    if (!records.slot || score <= *records.slot) return;
+    *records.slot = score;
+    std::string joined = records.joined();
     PlayerPrefs::SetString(Constant::LOCAL_RECORD_SCORE, joined);
     GlobalEventHandle::EmitRefreshMaxScoreHandle(engine::Split(joined, ','));
 }
 
-int GM::GetScoreRecord(int gameID) const {
-    auto records = StoredValues::ReadIntList(Constant::LOCAL_RECORD_SCORE, kScoreDefault);
-    if (gameID < 1 || gameID > static_cast<int>(records.size())) return 0;
-    return records[gameID - 1];
-}
+int GM::GetScoreRecord(int gameID) const { return GameScores(Constant::LOCAL_RECORD_SCORE, gameID).value(); }
 
 void GM::SaveG003ScoreRecord(int LvID, int CheckPoint) {
     if (CheckPoint > GetG003ScoreRecord(LvID))

@@ -122,7 +122,7 @@ engine::Tween G1Block::DelayMove(int idx, float time) {
 }
 
 void G1Block::ShowScore() {
-    ScorePopup::Show(gameObject(), prefabScore, "+" + std::to_string(10 * static_cast<int64_t>(number)),
+    ScorePopup::Show(gameObject(), prefabScore, "+" + std::to_string(Game1DataLoader::MergePoints(number)),
                      ScorePopup::Style::Pop);
 }
 

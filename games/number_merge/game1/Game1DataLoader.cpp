@@ -398,7 +398,7 @@ std::vector<int> Game1DataLoader::Use(int idx) {
 }
 
 void Game1DataLoader::AddScore(int number) {
-    m_score = static_cast<int>(std::clamp<int64_t>(m_score + 10 * static_cast<int64_t>(number), 0, INT_MAX));
+    m_score = static_cast<int>(std::clamp<int64_t>(m_score + MergePoints(number), 0, INT_MAX));
     if (m_score <= m_maxScore) return;
     m_maxScore = m_score;
     AchiveData::GetInstance().Add(kAchiveBestScore, m_maxScore, false);

@@ -9,7 +9,9 @@
 // It also keeps the pool of block views made from "Prefabs/G00101".
 #pragma once
 
+
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -53,6 +55,8 @@ class Game1DataLoader : public engine::Component {
     void OnDestroy() override;
 
     static Game1DataLoader* GetInstance() { return m_instance.get(); }
+    // What a merged number scores: ten times its value (the model adds it, the block shows it).
+    static int64_t MergePoints(int number) { return 10 * static_cast<int64_t>(number); }
 
     // The token wallet's credit call. The accounts layer installs it: it finds its `VIP` by type and
     // calls SetTokenDef. Empty until then, so game 1 credits nothing.

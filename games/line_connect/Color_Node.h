@@ -11,7 +11,8 @@ public:
     using Direction = G3Direction;
 
     Color_Node(int index_, int color_) : index(index_), color(color_), per(index_), next(index_) {}
-    // The direction is the view's business and is not kept here.
+    // A cell of the given type (end points are made this way); the direction is the view's business
+    // and is not kept here.
     Color_Node(int index_, int color_, Direction /*diec*/, Node_type type_) : Color_Node(index_, color_) {
         type = type_;
     }

@@ -17,22 +17,32 @@ constexpr int kMaxSide = 100;
 
 const LevelModel* FindLevel(int idx) { return Configs::TG00301.Find(std::to_string(idx)); }
 
-bool CheckSize(const LevelModel& level, std::string& error) {
-    if (level.Row >= 1 && level.Row <= kMaxSide && level.Col >= 1 && level.Col <= kMaxSide) return true;
-    error = "board size " + std::to_string(level.Row) + "x" + std::to_string(level.Col) + " outside 1.." +
-            std::to_string(kMaxSide);
-    return false;
-}
+// A level record whose size and text have been checked, with the text read into its pairs.
+struct CheckedLevel {
+    const LevelModel* record = nullptr;
+    std::vector<G3LevelText::Pair> pairs;
+};
 
 // Everything a start needs, checked before anything is saved or torn down.
-bool CheckLevel(const LevelModel* level, std::string& error) {
-    if (!level) {
+bool CheckLevel(int idx, CheckedLevel& level, std::string& error) {
+    level.record = FindLevel(idx);
+    if (!level.record) {
         error = "no such level";
         return false;
     }
-    if (!CheckSize(*level, error)) return false;
-    std::vector<G3LevelText::Pair> pairs;
-    return G3LevelText::Parse(level->Maps, level->Row * level->Col, level->Target, pairs, error);
+    const LevelModel& record = *level.record;
+    if (record.Row < 1 || record.Row > kMaxSide || record.Col < 1 || record.Col > kMaxSide) {
+        error = "board size " + std::to_string(record.Row) + "x" + std::to_string(record.Col) + " outside 1.." +
+                std::to_string(kMaxSide);
+        return false;
+    }
+    return G3LevelText::Parse(record.Maps, record.Row * record.Col, record.Target, level.pairs, error);
+}
+
+void Paint(Color_Node* node, int color, Node_type type) {
+    if (!node) return;
+    node->color = color;
+    node->type = type;
 }
 
 }  // namespace
@@ -46,8 +56,9 @@ void G3BoardGenerator::OnDestroy() {
 G3BoardView* G3BoardGenerator::View() const { return gameObject()->GetComponent<G3BoardView>(); }
 
 bool G3BoardGenerator::StartNewGame(int idx) {
+    CheckedLevel level;
     std::string error;
-    if (!CheckLevel(FindLevel(idx), error)) {
+    if (!CheckLevel(idx, level, error)) {
         engine::Debug::LogError("game 3 level " + std::to_string(idx) + " not started: " + error);
         // A saved level that cannot start would fail every later resume.
         if (GM::GetInstance().GetSavedGameID() == GAME_ID) GM::GetInstance().SetSavedGameID(0);
@@ -57,9 +68,9 @@ bool G3BoardGenerator::StartNewGame(int idx) {
     mask_isVictory = false;
     m_isSolved = false;
     SaveGame(idx);
-    RelodConfig(idx);
+    RelodConfig(*level.record);
     InitMap();
-    ReloadNodes();
+    ReloadNodes(std::move(level.pairs));
     InitGrid();
     m_hasBoard = true;
     DoReloadMapsHandle.Invoke();
@@ -76,20 +87,13 @@ void G3BoardGenerator::SaveGame(int idx) {
     GM::GetInstance().SaveScore(GAME_ID, idx);
 }
 
-bool G3BoardGenerator::RelodConfig(int idx) {
-    const LevelModel* level = FindLevel(idx);
-    std::string error = "no such level";
-    if (!level || !CheckSize(*level, error)) {
-        engine::Debug::LogError("game 3 level " + std::to_string(idx) + " not loaded: " + error);
-        return false;
-    }
-    m_map_config = *level;
-    m_map_row = level->Row;
-    m_map_col = level->Col;
+void G3BoardGenerator::RelodConfig(const LevelModel& level) {
+    m_map_config = level;
+    m_map_row = level.Row;
+    m_map_col = level.Col;
     m_cell_width = MAP_WIDTH / static_cast<float>(m_map_col);
     m_cell_height = MAP_HEIGHT / static_cast<float>(m_map_row);
     m_maps.assign(m_map_row, {});
-    return true;
 }
 
 void G3BoardGenerator::InitMap() {
@@ -100,18 +104,11 @@ void G3BoardGenerator::InitMap() {
     }
 }
 
-bool G3BoardGenerator::ReloadNodes() {
-    m_node_config.clear();
-    std::vector<G3LevelText::Pair> pairs;
-    std::string error;
-    if (!G3LevelText::Parse(m_map_config.Maps, CellCount(), m_map_config.Target, pairs, error)) {
-        engine::Debug::LogError("game 3 level " + std::to_string(m_map_config.ID) + " text: " + error);
-        return false;
-    }
+void G3BoardGenerator::ReloadNodes(std::vector<std::array<int, 2>> pairs) {
     m_node_config = std::move(pairs);
     for (int i = 0; i < CellCount(); ++i)
-        if (m_node_config[i][1] == 0) SetNode(GetRow(i), GetCol(i), m_node_config[i][0], Node_type::TARGET);
-    return true;
+        if (m_node_config[i][1] == 0)
+            m_maps[GetRow(i)][GetCol(i)] = Color_Node(i, m_node_config[i][0], Color_Node::Direction::NONE, Node_type::TARGET);
 }
 
 void G3BoardGenerator::InitGrid() {
@@ -171,23 +168,23 @@ void G3BoardGenerator::CleanRestColor(Color_Node& node) {
     }
 }
 
-void G3BoardGenerator::CleanAllColor() {
+template <class Which>
+void G3BoardGenerator::CleanCells(Which which) {
     for (auto& row : m_maps)
         for (Color_Node& cell : row) {
+            if (!which(cell)) continue;
             if (cell.type != Node_type::TARGET) ResetNode(cell);
             cell.per = cell.next = cell.index;
             DoRemoveBlockHandle.Invoke(cell.index);
         }
 }
 
+void G3BoardGenerator::CleanAllColor() {
+    CleanCells([](const Color_Node&) { return true; });
+}
+
 void G3BoardGenerator::CleanAllColor(int color) {
-    for (auto& row : m_maps)
-        for (Color_Node& cell : row) {
-            if (cell.color != color) continue;
-            if (cell.type != Node_type::TARGET) ResetNode(cell);
-            cell.per = cell.next = cell.index;
-            DoRemoveBlockHandle.Invoke(cell.index);
-        }
+    CleanCells([color](const Color_Node& cell) { return cell.color == color; });
 }
 
 Color_Node* G3BoardGenerator::GetNode(int index) {
@@ -201,19 +198,9 @@ Color_Node* G3BoardGenerator::GetNode(int row, int col) {
     return &m_maps[row][col];
 }
 
-void G3BoardGenerator::SetNode(int row, int col, int cr, Node_type ty) {
-    if (Color_Node* node = GetNode(row, col)) {
-        node->color = cr;
-        node->type = ty;
-    }
-}
+void G3BoardGenerator::SetNode(int row, int col, int cr, Node_type ty) { Paint(GetNode(row, col), cr, ty); }
 
-void G3BoardGenerator::SetNode(int index, int cr, Node_type type) {
-    if (Color_Node* node = GetNode(index)) {
-        node->color = cr;
-        node->type = type;
-    }
-}
+void G3BoardGenerator::SetNode(int index, int cr, Node_type type) { Paint(GetNode(index), cr, type); }
 
 Color_Node* G3BoardGenerator::Extreme(Color_Node& from, bool forward) {
     Color_Node* cur = &from;

@@ -46,9 +46,10 @@ public:
     // its record or text is malformed; the caller then leaves the player on the menu.
     bool StartNewGame(int idx);
     void SaveGame(int idx);
-    bool RelodConfig(int idx);
+    // The steps of a start, each from the level StartNewGame has found and checked.
+    void RelodConfig(const LevelModel& level);
     void InitMap();
-    bool ReloadNodes();
+    void ReloadNodes(std::vector<std::array<int, 2>> pairs);
     void InitGrid();
     // Progress after a win: best level, the category's record, and the next category unlocked.
     void SaveScore();
@@ -120,6 +121,8 @@ private:
     Color_Node* Extreme(Color_Node& from, bool forward);
     bool IsClosed(Color_Node& head, Color_Node& end) const;
     bool IsBoardSolved();
+    template <class Which>
+    void CleanCells(Which which);
     bool OnLine(Color_Node& head, Color_Node& cell);
     void Link(Color_Node& from, Color_Node& to);
     void Append(Color_Node& end, Color_Node& cell);

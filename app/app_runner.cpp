@@ -62,6 +62,12 @@ void SavePrefs() {
     failing = !saved;
 }
 
+// Pause, quit and scene loads reach the disk at once, not only what a crash of the app would keep.
+void FlushPrefs() {
+    engine::PlayerPrefs::RequestDurableSave();
+    SavePrefs();
+}
+
 // Pause, focus and quit from window events.
 class Lifecycle {
 public:
@@ -69,7 +75,7 @@ public:
         if (paused == paused_) return;
         paused_ = paused;
         engine::Guarded("the pause handlers", [&] { Runtime::Get().SendApplicationPause(paused); });
-        if (paused) SavePrefs();
+        if (paused) FlushPrefs();
     }
     void Focus(bool focused) {
         if (focused == focused_) return;
@@ -122,8 +128,11 @@ public:
                 dt = std::min(static_cast<float>(frameStart - last) / frequency, kLongestStep);
                 last = frameStart;
             }
+            const engine::Scene* scene = &Runtime::Get().ActiveScene();
             engine::Guarded("a frame", [&] { Runtime::Get().Step(dt); });
-            // Every frame's changes are committed at its end, so a crash loses at most one frame.
+            // Every frame's changes are committed at its end, so a crash loses at most one frame; a frame
+            // that loaded a scene also flushes them to the disk.
+            if (&Runtime::Get().ActiveScene() != scene) engine::PlayerPrefs::RequestDurableSave();
             SavePrefs();
             display_.Render();
             display_.Present();
@@ -183,7 +192,7 @@ int Start(const Options& options, engine::Display& display) {
         if (!display.Screenshot(options.screenshot)) code = Fail("cannot write the screenshot " + options.screenshot);
     }
     engine::Guarded("the quit handlers", [] { Runtime::Get().SendApplicationQuit(); });
-    SavePrefs();
+    FlushPrefs();
     return code;
 }
 

@@ -7,7 +7,8 @@ class MemoryBackend final : public StoreBackend {
   public:
     std::map<std::string, StoreValue> LoadAll() override { return values_; }
 
-    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst) override {
+    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst,
+                Durability) override {
         if (clearFirst) values_.clear();
         for (const auto& [key, value] : changes) {
             if (value) {

@@ -71,6 +71,9 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* row) {
     return std::nullopt;
 }
 
+constexpr const char* kSyncFrameEnd = "PRAGMA synchronous=NORMAL";
+constexpr const char* kSyncFlushed = "PRAGMA synchronous=FULL";
+
 bool IsDamaged(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -112,12 +115,14 @@ class SqliteBackend final : public StoreBackend {
         return values;
     }
 
-    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst) override {
-        if (Apply(changes, clearFirst)) return true;
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        Debug::LogError("store: saving to " + path_ + " failed, nothing of it was written: " + error_);
-        return false;
+    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst,
+                Durability durability) override {
+        // Outside WAL mode every commit is flushed anyway.
+        const bool flush = durability == Durability::PowerCut && wal_;
+        const bool done = changes.empty() && !clearFirst ? !flush || FlushEarlierCommits()
+                                                         : Write(changes, clearFirst, flush);
+        if (!done) Debug::LogError("store: saving to " + path_ + " failed, nothing of it was written: " + error_);
+        return done;
     }
 
   private:
@@ -134,14 +139,16 @@ class SqliteBackend final : public StoreBackend {
         Statement journal;
         if ((code = Prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return code;
         if ((code = sqlite3_step(journal.get())) != SQLITE_ROW) return Fail(code);
-        if (ColumnText(journal.get(), 0) != "wal") {
+        wal_ = ColumnText(journal.get(), 0) == "wal";
+        if (!wal_) {
             Debug::LogWarning("store: " + path_ + " cannot use a write-ahead log, using " +
                               ColumnText(journal.get(), 0));
         }
         journal.reset();
 
-        // FULL: in WAL mode NORMAL may undo the last commits on power loss; a Save that succeeded must stay.
-        if ((code = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return code;
+        // In WAL mode NORMAL keeps every commit through a crash or kill of the process and costs no disk
+        // flush; a power cut can undo only the last commits. Elsewhere NORMAL could damage the file then.
+        if ((code = Exec(wal_ ? kSyncFrameEnd : kSyncFlushed)) != SQLITE_OK) return code;
         // No declared type on value: SQLite keeps each value in the storage class it was bound with.
         if ((code = Exec("CREATE TABLE IF NOT EXISTS kv"
                          "(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) != SQLITE_OK) {
@@ -176,6 +183,39 @@ class SqliteBackend final : public StoreBackend {
         if (result == "ok") return SQLITE_OK;
         error_ = "integrity check: " + result;
         return SQLITE_CORRUPT;
+    }
+
+    // The safety level cannot change inside a transaction, so it is set around it.
+    bool Write(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst, bool flush) {
+        if (flush && Exec(kSyncFlushed) != SQLITE_OK) return false;
+        const bool applied = Apply(changes, clearFirst);
+        if (!applied && !sqlite3_get_autocommit(db_.get()))
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (flush && sqlite3_exec(db_.get(), kSyncFrameEnd, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Debug::LogWarning("store: " + path_ + " keeps flushing every commit: " + sqlite3_errmsg(db_.get()));
+        }
+        // A flushed commit syncs the whole log, earlier commits included.
+        if (applied) unflushed_ = wal_ && !flush;
+        return applied;
+    }
+
+    // A checkpoint syncs the log before copying it into the file, and the file after.
+    bool FlushEarlierCommits() {
+        if (!unflushed_) return true;
+        int logFrames = 0;
+        int copiedFrames = 0;
+        const int code =
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (code != SQLITE_OK) {
+            Fail(code);
+            return false;
+        }
+        if (copiedFrames < logFrames) {
+            error_ = "another connection is reading the log";
+            return false;
+        }
+        unflushed_ = false;
+        return true;
     }
 
     bool Apply(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst) {
@@ -245,6 +285,9 @@ class SqliteBackend final : public StoreBackend {
 
     std::string path_;
     std::string error_;
+    bool wal_ = false;
+    // Commits since the last flush that a power cut could undo.
+    bool unflushed_ = false;
     // Declared first so it is closed after the statements are finalized.
     Db db_;
     Statement selectAll_, upsert_, erase_, clear_, begin_, commit_;

@@ -11,6 +11,7 @@ struct PrefsState {
     // nullopt = delete on the next commit.
     std::map<std::string, std::optional<StoreValue>> pending;
     bool clearPending = false;
+    bool durableRequested = false;
     uint64_t clearGeneration = 0;
 };
 
@@ -47,9 +48,11 @@ void PlayerPrefs::Open(std::unique_ptr<StoreBackend> backend) {
     s.values = s.backend->LoadAll();
     s.pending.clear();
     s.clearPending = false;
+    s.durableRequested = false;
 }
 
 void PlayerPrefs::Close() {
+    RequestDurableSave();
     if (!Save()) Debug::LogError("PlayerPrefs: closing with unsaved changes, they are lost");
     Open(MakeMemoryBackend());
 }
@@ -99,11 +102,17 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     PrefsState& s = State();
-    if (s.pending.empty() && !s.clearPending) return true;
-    if (!s.backend->Commit(s.pending, s.clearPending)) return false;
+    if (s.pending.empty() && !s.clearPending && !s.durableRequested) return true;
+    const Durability durability = s.durableRequested ? Durability::PowerCut : Durability::ProcessCrash;
+    if (!s.backend->Commit(s.pending, s.clearPending, durability)) return false;
     s.pending.clear();
     s.clearPending = false;
+    s.durableRequested = false;
     return true;
+}
+
+void PlayerPrefs::RequestDurableSave() {
+    State().durableRequested = true;
 }
 
 uint64_t PlayerPrefs::ClearGeneration() {

@@ -1,5 +1,8 @@
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "store_fixture.h"
 
@@ -55,6 +58,73 @@ TEST_F(StoreCrash, AKillDuringSaveKeepsTheEarlierSaveAndNoneOfTheTornOne) {
     int batchBFound = 0;
     for (int i = 0; i < kBatchB; ++i) batchBFound += PlayerPrefs::HasKey(Key('B', i)) ? 1 : 0;
     EXPECT_EQ(batchBFound, 0);
+}
+
+// The app's frame loop: one key changes every frame and each frame's end commits it. The child tells
+// the parent every frame it has committed.
+[[noreturn]] void RunFrames(const std::string& path, int reportTo) {
+    PlayerPrefs::Open(MakeSqliteBackend(path));
+    for (int frame = PlayerPrefs::GetInt("frame") + 1;; ++frame) {
+        PlayerPrefs::SetInt("frame", frame);
+        PlayerPrefs::SetFloat("pos", static_cast<float>(frame) * 0.25f);
+        if (!PlayerPrefs::Save()) _exit(2);
+        if (write(reportTo, &frame, sizeof frame) != sizeof frame) _exit(3);
+    }
+}
+
+bool ReadFrame(int from, int& frame) {
+    return read(from, &frame, sizeof frame) == sizeof frame;
+}
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string result = "cannot be read";
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(StoreCrash, AKillBetweenFrameEndCommitsKeepsTheLastOneAndAnIntactFile) {
+    // Each run goes on from what the one before kept; the longer ones pass SQLite's own copying of
+    // its log into the file.
+    for (const int framesBeforeKill : {30, 700, 2500}) {
+        SCOPED_TRACE(framesBeforeKill);
+        // A connection must not live on in a forked child.
+        PlayerPrefs::Open(MakeMemoryBackend());
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            RunFrames(Path(), report[1]);
+        }
+        close(report[1]);
+        int frames = 0;
+        int lastCommitted = 0;
+        while (frames < framesBeforeKill && ReadFrame(report[0], lastCommitted)) ++frames;
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
+        while (ReadFrame(report[0], lastCommitted)) {}
+        close(report[0]);
+
+        EXPECT_EQ(IntegrityCheck(Path()), "ok");
+        Reopen();
+        EXPECT_TRUE(errors_.empty());
+        // The kill may also have come after a commit the child had no time to report.
+        const int kept = PlayerPrefs::GetInt("frame");
+        EXPECT_GE(kept, lastCommitted);
+        EXPECT_LE(kept, lastCommitted + 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("pos"), static_cast<float>(kept) * 0.25f);
+    }
 }
 
 }  // namespace

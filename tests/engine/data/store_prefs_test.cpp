@@ -10,6 +10,7 @@ struct BackendLog {
     struct Call {
         std::map<std::string, std::optional<StoreValue>> changes;
         bool clearFirst;
+        Durability durability;
     };
     std::vector<Call> calls;
     std::map<std::string, StoreValue> initial;
@@ -20,8 +21,9 @@ class RecordingBackend final : public StoreBackend {
   public:
     explicit RecordingBackend(std::shared_ptr<BackendLog> log) : log_(std::move(log)) {}
     std::map<std::string, StoreValue> LoadAll() override { return log_->initial; }
-    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst) override {
-        log_->calls.push_back({changes, clearFirst});
+    bool Commit(const std::map<std::string, std::optional<StoreValue>>& changes, bool clearFirst,
+                Durability durability) override {
+        log_->calls.push_back({changes, clearFirst, durability});
         return !log_->refuse;
     }
 
@@ -108,12 +110,35 @@ TEST_F(Prefs, DeleteAllClearsFirstUntilACommitSucceeds) {
     EXPECT_FALSE(log->calls.back().clearFirst);
 }
 
+TEST_F(Prefs, ADurableRequestFlushesTheNextSuccessfulSaveOnly) {
+    auto log = std::make_shared<BackendLog>();
+    PlayerPrefs::Open(std::make_unique<RecordingBackend>(log));
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::RequestDurableSave();
+    log->refuse = true;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    log->refuse = false;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("a", 2);
+    EXPECT_TRUE(PlayerPrefs::Save());
+
+    ASSERT_EQ(log->calls.size(), 4u);
+    EXPECT_EQ(log->calls[0].durability, Durability::ProcessCrash);
+    EXPECT_EQ(log->calls[1].durability, Durability::PowerCut);
+    EXPECT_EQ(log->calls[2].durability, Durability::PowerCut) << "a refused flush is asked for again";
+    EXPECT_TRUE(log->calls[2].changes.empty()) << "earlier commits are flushed even with nothing pending";
+    EXPECT_EQ(log->calls[3].durability, Durability::ProcessCrash);
+}
+
 TEST_F(Prefs, CloseSavesAndFallsBackToMemory) {
     auto log = std::make_shared<BackendLog>();
     PlayerPrefs::Open(std::make_unique<RecordingBackend>(log));
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::Close();
     ASSERT_EQ(log->calls.size(), 1u);
+    EXPECT_EQ(log->calls[0].durability, Durability::PowerCut);
 
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
     PlayerPrefs::SetInt("b", 2);

@@ -160,7 +160,7 @@ std::string DamagedDatabase(const std::string& path) {
         auto backend = MakeSqliteBackend(path);
         std::map<std::string, std::optional<StoreValue>> rows;
         for (int i = 0; i < 400; ++i) rows["key" + std::to_string(i)] = StoreValue{std::string(50, 'v')};
-        EXPECT_TRUE(backend->Commit(rows, false));
+        EXPECT_TRUE(backend->Commit(rows, false, Durability::ProcessCrash));
     }
     std::string bytes = ReadFile(path);
     EXPECT_GT(bytes.size(), 8192u);
@@ -191,7 +191,7 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         }
         EXPECT_EQ(asides, 1);
 
-        EXPECT_TRUE(backend->Commit({{"fresh", StoreValue{1}}}, false));
+        EXPECT_TRUE(backend->Commit({{"fresh", StoreValue{1}}}, false, Durability::ProcessCrash));
         backend.reset();
         EXPECT_EQ(MakeSqliteBackend(Path())->LoadAll().size(), 1u);
     }
@@ -205,7 +205,7 @@ TEST_F(SqliteStore, AFileThatCannotBeOpenedIsLeftAlone) {
 }
 
 TEST_F(SqliteStore, MalformedRowsAreSkippedAndTheRestLoads) {
-    MakeSqliteBackend(Path())->Commit({{"good", StoreValue{5}}}, false);
+    MakeSqliteBackend(Path())->Commit({{"good", StoreValue{5}}}, false, Durability::ProcessCrash);
     RawExec(Path(),
             "INSERT INTO kv VALUES('text as int', 0, 'abc'), ('too big', 0, 4294967296), ('huge float', 1, "
             "1e300),"

@@ -121,7 +121,8 @@ class SqliteBackend final : public StoreBackend {
         const bool flush = durability == Durability::PowerCut && wal_;
         const bool done = changes.empty() && !clearFirst ? !flush || FlushEarlierCommits()
                                                          : Write(changes, clearFirst, flush);
-        if (!done) Debug::LogError("store: saving to " + path_ + " failed, nothing of it was written: " + error_);
+        if (!done)
+            Debug::LogError("store: saving to " + path_ + " failed, nothing of it was written: " + error_);
         return done;
     }
 
@@ -192,7 +193,8 @@ class SqliteBackend final : public StoreBackend {
         if (!applied && !sqlite3_get_autocommit(db_.get()))
             sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         if (flush && sqlite3_exec(db_.get(), kSyncFrameEnd, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            Debug::LogWarning("store: " + path_ + " keeps flushing every commit: " + sqlite3_errmsg(db_.get()));
+            Debug::LogWarning("store: " + path_ +
+                              " keeps flushing every commit: " + sqlite3_errmsg(db_.get()));
         }
         // A flushed commit syncs the whole log, earlier commits included.
         if (applied) unflushed_ = wal_ && !flush;
@@ -204,8 +206,8 @@ class SqliteBackend final : public StoreBackend {
         if (!unflushed_) return true;
         int logFrames = 0;
         int copiedFrames = 0;
-        const int code =
-            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        const int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                   &copiedFrames);
         if (code != SQLITE_OK) {
             Fail(code);
             return false;

@@ -113,7 +113,7 @@ TEST_F(StoreCrash, AKillBetweenFrameEndCommitsKeepsTheLastOneAndAnIntactFile) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
-        while (ReadFrame(report[0], lastCommitted)) {}
+        while (ReadFrame(report[0], lastCommitted)) continue;
         close(report[0]);
 
         EXPECT_EQ(IntegrityCheck(Path()), "ok");

@@ -23,7 +23,8 @@ sqlite3_file* OsFile(sqlite3_file* file) {
     return reinterpret_cast<CountedFile*>(file)->os;
 }
 
-template <auto Method, typename = std::remove_reference_t<decltype(std::declval<sqlite3_io_methods>().*Method)>>
+template <auto Method,
+          typename = std::remove_reference_t<decltype(std::declval<sqlite3_io_methods>().*Method)>>
 struct Forward;
 template <auto Method, typename Result, typename... Args>
 struct Forward<Method, Result (*)(sqlite3_file*, Args...)> {
@@ -121,7 +122,8 @@ TEST_F(StoreFlush, FrameEndSavesNeverWaitForTheDiskAndDurableOnesFlushEverything
         {"a frame-end save after the durable one", false, 4, false},
         {"a durable save with no change flushes the frame-end one", true, kNoChange, true},
     };
-    for (const Step& step : steps) EXPECT_EQ(FlushesOf(step.durable, step.value) > 0, step.flushes) << step.what;
+    for (const Step& step : steps)
+        EXPECT_EQ(FlushesOf(step.durable, step.value) > 0, step.flushes) << step.what;
     EXPECT_TRUE(errors_.empty());
 
     Reopen();

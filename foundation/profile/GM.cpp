@@ -74,6 +74,8 @@ bool GM::IsNewUser() const { return (engine::Clock::Get().Now() - GetInstallTime
 int GM::AddDiamond(int value, bool isPlayAni) {
     diamond += value;
     PlayerPrefs::SetInt(Constant::LOCAL_DATA_DIAMOND, diamond);
+    // Gems are paid for: this frame's save goes to the disk at once.
+    PlayerPrefs::RequestDurableSave();
     GlobalEventHandle::EmitGetDiamondHandle(value, isPlayAni);
     return diamond;
 }
@@ -85,6 +87,7 @@ bool GM::ConsumeGEM(int value) {
     }
     diamond -= value;
     PlayerPrefs::SetInt(Constant::LOCAL_DATA_DIAMOND, diamond);
+    PlayerPrefs::RequestDurableSave();
     GlobalEventHandle::EmitConsumeDiamondHandle(value);
     return true;
 }

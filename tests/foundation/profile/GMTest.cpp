@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "tests/foundation/FoundationTest.h"
 #include "foundation/profile/Constant.h"
 #include "engine/text/format.h"
@@ -115,6 +118,39 @@ TEST_F(GMTest, ConsumeGemNeverGoesBelowZero) {
     EXPECT_EQ(gm.Diamond(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt(Constant::LOCAL_DATA_DIAMOND), 0);
     EXPECT_EQ(spent, 150);
+}
+
+// Tells how the store was asked to commit.
+class DurabilityLog final : public engine::StoreBackend {
+public:
+    explicit DurabilityLog(std::shared_ptr<std::vector<engine::Durability>> commits)
+        : commits_(std::move(commits)) {}
+    std::map<std::string, engine::StoreValue> LoadAll() override { return {}; }
+    bool Commit(const std::map<std::string, std::optional<engine::StoreValue>>&, bool,
+                engine::Durability durability) override {
+        commits_->push_back(durability);
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::vector<engine::Durability>> commits_;
+};
+
+TEST_F(GMTest, EveryGemChangeIsFlushedWithItsFrame) {
+    auto commits = std::make_shared<std::vector<engine::Durability>>();
+    PlayerPrefs::Open(std::make_unique<DurabilityLog>(commits));
+    gm.LoadLocalData();
+    gm.AddDiamond(50, false);
+    PlayerPrefs::Save();
+    gm.ConsumeGEM(20);
+    PlayerPrefs::Save();
+    EXPECT_FALSE(gm.ConsumeGEM(1000));
+    PlayerPrefs::Save();
+    gm.AddExp(1);
+    PlayerPrefs::Save();
+    using engine::Durability;
+    EXPECT_EQ(*commits, (std::vector{Durability::PowerCut, Durability::PowerCut, Durability::ProcessCrash}))
+        << "a refused spend changes nothing, and experience is not paid for";
 }
 
 TEST_F(GMTest, LentSkinExpiresAfterThreeWholeDays) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/data/resources.h"
+#include "engine/data/settings.h"
 #include "engine/data/store.h"
 #include "engine/input/input.h"
 
@@ -23,6 +24,7 @@ Harness::Harness(float frameSeconds)
     Clock::Set(clock_);
     Random::InitState(12345);
     Resources::SetRoot(TRIO_ASSETS_DIR);
+    Settings::SetPath({});  // the user's own settings never reach a test
     Time::timeScale = 1;
     SceneManager::SetBackgroundReads(false);
     Input::Install();  // pointer and key processing run from the first step, as in the app

@@ -1,6 +1,6 @@
-// A headless runtime for tests: in-memory store, fake clock, seeded random source, a fixed frame
-// time, the asset folder of the source tree, scene files read at the request (not on a thread), and
-// frame stepping.
+// A headless runtime for tests: in-memory store, no settings file, fake clock, seeded random
+// source, a fixed frame time, the asset folder of the source tree, scene files read at the request
+// (not on a thread), and frame stepping.
 //
 //   engine::testing::Harness h;          // fresh runtime per test
 //   auto* go = engine::Templates::Instantiate("Prefabs/pause");

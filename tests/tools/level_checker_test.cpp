@@ -6,6 +6,7 @@
 #include <array>
 #include <random>
 
+#include "tools/levels/difficulty_report.h"
 #include "tools/levels/level_generator.h"
 #include "tools/levels/level_solver.h"
 
@@ -223,6 +224,13 @@ TEST_F(ShippedLevelsTest, AreValidUniqueAndConsistent) {
     EXPECT_EQ(levels.size(), 300u);
     EXPECT_EQ(categories.size(), 6u);
     for (const std::string& fault : CheckLevelSet(categories, levels)) ADD_FAILURE() << fault;
+}
+
+TEST_F(ShippedLevelsTest, DifficultyRisesSteadily) {
+    const DifficultyReport report = MeasureDifficulty(categories, levels);
+    EXPECT_EQ(report.levels, 300);
+    for (const std::string& fault : report.faults) ADD_FAILURE() << fault;
+    for (const std::string& missed : report.missedTargets) ADD_FAILURE() << missed;
 }
 
 // Each guide stage allows exactly one colour's cells, and the finger's path is that colour's line.

@@ -35,11 +35,10 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(int rows, int cols, int m
         }
         std::sort(filling->begin(), filling->end(),
                   [](const Line& a, const Line& b) { return a.front() < b.front(); });
-        GeneratedLevel level{rows, cols, colors, NumberLines(rows * cols, *filling), 0};
+        GeneratedLevel level{rows, cols, colors, NumberLines(rows * cols, *filling)};
         LevelSolver solver(rows, cols, EndPointColors(level.cells));
         const int solutions = solver.CountSolutions(2, nodeBudget);
         if (solver.BudgetExhausted() || solutions != 1) continue;
-        level.searchNodes = solver.Nodes();
         return level;
     }
     return std::nullopt;

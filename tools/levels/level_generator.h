@@ -17,7 +17,6 @@ struct GeneratedLevel {
     int cols = 0;
     int colors = 0;
     std::vector<CellPair> cells;  // the level text's pairs
-    long long searchNodes = 0;    // work the uniqueness proof took, a measure of difficulty
 };
 
 class LevelGenerator {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/renderer_setting.h"
 #include "engine/audio/audio.h"
 #include "engine/core/guarded.h"
 #include "engine/core/log.h"
@@ -222,6 +223,7 @@ int Run(const Options& options) {
         std::string error;
         engine::Display::Options displayOptions;
         displayOptions.headless = options.headless;
+        displayOptions.renderer = ChooseRenderer(options.renderer);
         auto display = engine::Display::Open(displayOptions, error);
         if (!display) {
             code = Fail(error);

@@ -6,7 +6,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: trio [--headless] [--frames N] [--screenshot PATH] [--scene NAME] [--lang CODE]\n"
-    "            [--seed N] [--data-dir DIR] [--assets DIR] [--no-ads]\n";
+    "            [--seed N] [--data-dir DIR] [--assets DIR] [--no-ads] [--renderer auto|gpu|software]\n";
 
 namespace {
 
@@ -34,7 +34,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             continue;
         }
         static const char* const kWithValue[] = {"--data-dir", "--frames", "--screenshot", "--lang",
-                                                 "--seed",     "--scene",  "--assets"};
+                                                 "--seed",     "--scene",  "--assets", "--renderer"};
         bool known = false;
         for (const char* name : kWithValue) known = known || arg == name;
         if (!known) {
@@ -56,6 +56,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.lang = value;
         } else if (arg == "--scene") {
             out.scene = value;
+        } else if (arg == "--renderer") {
+            if (value != "auto" && value != "gpu" && value != "software") {
+                error = "--renderer needs auto, gpu or software, not '" + value + "'";
+                return false;
+            }
+            out.renderer = value;
         } else if (arg == "--frames") {
             long n = 0;
             if (!ParseNumber(value, n) || n < 1) {

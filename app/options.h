@@ -17,6 +17,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::string scene;       // empty: the first scene of the build
     bool noAds = false;      // the desktop ad layer has no ads (the "no video" paths)
+    std::string renderer;    // "auto", "gpu" or "software"; empty: the setting, else auto
     bool help = false;
 };
 

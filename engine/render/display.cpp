@@ -7,6 +7,13 @@
 
 namespace engine {
 
+bool Display::HasGpuRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
 std::unique_ptr<Display> Display::Open(const Options& options, std::string& error) {
     std::unique_ptr<Display> d(new Display());
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -21,24 +28,35 @@ std::unique_ptr<Display> Display::Open(const Options& options, std::string& erro
         }
         d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (d->window_) {
+        d->software_ = options.renderer == RendererKind::Software ||
+                       (options.renderer == RendererKind::Auto && !HasGpuRenderNode());
+        if (d->window_ && !d->software_) {
             d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
             if (!d->sdl_) {
                 Debug::LogWarning(std::string("display: no accelerated renderer (") + SDL_GetError() +
                                   "), drawing in software");
-                d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+                d->software_ = true;
             }
+        }
+        if (d->window_ && d->software_) {
+            // Without this SDL uploads the software frame through OpenGL, which loads the GPU
+            // emulation the software renderer is there to avoid.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
         }
     }
     if (!d->sdl_) {
         error = std::string("cannot create the renderer: ") + SDL_GetError();
         return nullptr;
     }
-    d->renderer_ = std::make_unique<Renderer>(d->sdl_);
+    // Software targets keep their pixels between frames; a GPU back buffer does not.
+    d->renderer_ = std::make_unique<Renderer>(d->sdl_, d->software_, d->software_);
+    if (d->window_) SDL_AddEventWatch(&Display::WatchWindow, d.get());
     return d;
 }
 
 Display::~Display() {
+    if (window_) SDL_DelEventWatch(&Display::WatchWindow, this);
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -48,10 +66,42 @@ Display::~Display() {
     }
 }
 
-void Display::Render() { renderer_->DrawFrame(); }
+int Display::WatchWindow(void* display, SDL_Event* event) {
+    auto* self = static_cast<Display*>(display);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_)) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: self->renderer_->Invalidate(); break;
+        default: break;
+    }
+    return 0;
+}
+
+void Display::Render() {
+    if (!renderer_->DrawFrame()) return;
+    const auto& drawn = renderer_->damage();
+    unshown_.insert(unshown_.end(), drawn.begin(), drawn.end());
+}
 
 void Display::Present() {
-    if (window_) SDL_RenderPresent(sdl_);
+    if (unshown_.empty()) return;
+    if (window_ && software_) {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(unshown_.size());
+        for (const PixelRect& r : unshown_) rects.push_back({r.x, r.y, r.w, r.h});
+        // The software renderer draws straight into the window surface; showing it is an upload of
+        // the changed rects.
+        SDL_RenderFlush(sdl_);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (window_) {
+        SDL_RenderPresent(sdl_);
+    }
+    unshown_.clear();
+    ++framesShown_;
 }
 
 Vector2 Display::outputSize() const {

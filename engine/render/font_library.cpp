@@ -11,8 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr int kProbeSize = 16;
-constexpr size_t kMaxOpenFaces = 48;
+constexpr int kFirstSize = 16;
 }
 
 FontLibrary::FontLibrary() {
@@ -25,10 +24,8 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::CloseAll() {
-    for (auto& [key, entry] : opened_) TTF_CloseFont(entry.font);
-    opened_.clear();
     for (auto& file : files_)
-        if (file.probe) TTF_CloseFont(file.probe);
+        if (file.font) TTF_CloseFont(file.font);
     files_.clear();
     names_.clear();
     fallback_.clear();
@@ -41,13 +38,17 @@ void FontLibrary::Reload() {
 
 int FontLibrary::AddFile(const std::string& path, long index) {
     for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i].path == path && files_[i].index == index) return files_[i].probe ? static_cast<int>(i) : -1;
+        if (files_[i].path == path && files_[i].index == index) return files_[i].font ? static_cast<int>(i) : -1;
     std::filesystem::path full(path);
     if (full.is_relative()) full = Resources::Root() / full;
-    TTF_Font* probe = TTF_OpenFontIndex(full.string().c_str(), kProbeSize, index);
-    if (!probe) Debug::LogWarning("fonts: cannot open " + full.string() + ": " + TTF_GetError());
-    files_.push_back({full.string(), index, probe});
-    return probe ? static_cast<int>(files_.size() - 1) : -1;
+    TTF_Font* font = TTF_OpenFontIndex(full.string().c_str(), kFirstSize, index);
+    if (!font) {
+        Debug::LogWarning("fonts: cannot open " + full.string() + ": " + TTF_GetError());
+    } else {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    files_.push_back({full.string(), index, font, kFirstSize, TTF_STYLE_NORMAL});
+    return font ? static_cast<int>(files_.size() - 1) : -1;
 }
 
 void FontLibrary::LoadTable() {
@@ -91,33 +92,27 @@ const std::vector<int>& FontLibrary::FacesOf(const std::string& fontName) {
 }
 
 TTF_Font* FontLibrary::Open(int face, int pixelSize, int style) {
-    if (face < 0 || face >= static_cast<int>(files_.size()) || !files_[face].probe || pixelSize <= 0) return nullptr;
-    auto key = std::make_tuple(face, pixelSize, style);
-    if (auto it = opened_.find(key); it != opened_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.font;
+    if (face < 0 || face >= static_cast<int>(files_.size()) || !files_[face].font || pixelSize <= 0) return nullptr;
+    FontFile& file = files_[face];
+    if (file.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(file.font, pixelSize) != 0) {
+            Debug::LogWarning("fonts: cannot size " + file.path + " at " + std::to_string(pixelSize) + ": " +
+                              TTF_GetError());
+            file.pixelSize = 0;
+            return nullptr;
+        }
+        file.pixelSize = pixelSize;
     }
-    if (opened_.size() >= kMaxOpenFaces) {
-        auto oldest = std::min_element(opened_.begin(), opened_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        TTF_CloseFont(oldest->second.font);
-        opened_.erase(oldest);
+    if (file.style != style) {
+        TTF_SetFontStyle(file.font, style);
+        file.style = style;
     }
-    TTF_Font* font = TTF_OpenFontIndex(files_[face].path.c_str(), pixelSize, files_[face].index);
-    if (!font) {
-        Debug::LogWarning("fonts: cannot open " + files_[face].path + " at " + std::to_string(pixelSize) + ": " +
-                          TTF_GetError());
-        return nullptr;
-    }
-    TTF_SetFontStyle(font, style);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    opened_[key] = {font, ++uses_};
-    return font;
+    return file.font;
 }
 
 bool FontLibrary::HasGlyph(int face, char32_t cp) {
-    if (face < 0 || face >= static_cast<int>(files_.size()) || !files_[face].probe) return false;
-    return TTF_GlyphIsProvided32(files_[face].probe, cp) != 0;
+    if (face < 0 || face >= static_cast<int>(files_.size()) || !files_[face].font) return false;
+    return TTF_GlyphIsProvided32(files_[face].font, cp) != 0;
 }
 
 int FontLibrary::FaceWithGlyph(const std::vector<int>& faces, char32_t cp) {

@@ -6,11 +6,9 @@
 // keeps rendering as long as any font works.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 struct _TTF_Font;
@@ -28,9 +26,9 @@ public:
     // The faces (indices into the opened files) serving a font name, in fallback order. An unknown name,
     // or one none of whose files open, gets the faces of the first usable name. Empty when no font works.
     const std::vector<int>& FacesOf(const std::string& fontName);
-    // The face opened at a pixel size and TTF style; nullptr when it cannot be opened. The pointer is
-    // good until the next Open (the least used faces are closed as sizes come and go, e.g. while the
-    // window is resized).
+    // The face set to a pixel size and TTF style; nullptr when it cannot be used. Each font file is
+    // opened once and resized as asked, so the pointer holds this size and style only until the next
+    // Open of the same face.
     TTF_Font* Open(int face, int pixelSize, int style);
     // The first of `faces` that has a glyph for `cp`, or -1.
     int FaceWithGlyph(const std::vector<int>& faces, char32_t cp);
@@ -45,7 +43,8 @@ private:
     struct FontFile {
         std::string path;
         long index = 0;
-        TTF_Font* probe = nullptr;  // opened once to check glyph coverage
+        TTF_Font* font = nullptr;  // the one face of this file; nullptr when it does not open
+        int pixelSize = 0, style = 0;
     };
     void LoadTable();
     int AddFile(const std::string& path, long index);
@@ -55,12 +54,6 @@ private:
     std::vector<FontFile> files_;
     std::map<std::string, std::vector<int>> names_;
     std::vector<int> fallback_;
-    struct Opened {
-        TTF_Font* font;
-        uint64_t lastUse;
-    };
-    std::map<std::tuple<int, int, int>, Opened> opened_;
-    uint64_t uses_ = 0;
 };
 
 }  // namespace engine

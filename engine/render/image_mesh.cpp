@@ -76,10 +76,10 @@ std::vector<Vector2> RadialPolygon(const RadialSetup& s, float amount, bool cloc
 void Mesh::AddQuad(Rect pos, Rect uvRect) {
     int base = static_cast<int>(vertices.size());
     float u0 = uvRect.x, u1 = uvRect.x + uvRect.width, vTop = uvRect.y, vBottom = uvRect.y + uvRect.height;
-    vertices.push_back({{pos.x, pos.y}, {u0, vBottom}});
     vertices.push_back({{pos.x, pos.y + pos.height}, {u0, vTop}});
     vertices.push_back({{pos.x + pos.width, pos.y + pos.height}, {u1, vTop}});
     vertices.push_back({{pos.x + pos.width, pos.y}, {u1, vBottom}});
+    vertices.push_back({{pos.x, pos.y}, {u0, vBottom}});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 

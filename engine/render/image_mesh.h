@@ -18,7 +18,9 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;  // triangles
-    // A rectangle of positions with the matching rectangle of uv (uvRect.y is the top edge's v).
+    // A rectangle of positions with the matching rectangle of uv (uvRect.y is the top edge's v). Its
+    // corners go top-left, top-right, bottom-right, bottom-left: in that order SDL's software
+    // renderer sees an upright quad as a rectangle and copies it instead of filling two triangles.
     void AddQuad(Rect pos, Rect uvRect);
     // A polygon of the unit square that is star-shaped around its first point, mapped onto `rect`
     // (uv follows the position).

@@ -1,18 +1,26 @@
 // Draws the UI of every loaded scene into an SDL renderer: each root canvas is fitted into the output
-// (letter-boxed, black bars), then the draw list is drawn back to front. Images are textured meshes
-// through SDL_RenderGeometry (so rotation, scale, fills, 9-patches and vertex gradients all take the
-// same path), labels are laid out and drawn from cached white textures tinted per vertex, and
-// RectMask2D clips with the renderer's clip rect.
+// (letter-boxed, black bars), then the draw list is drawn back to front.
+//
+// A frame is first built as a list of SDL calls (draw_commands.h) and compared with the last frame's:
+// an equal frame calls SDL not at all, and on an output that keeps its pixels (software) only the
+// changed areas are drawn again. Upright quads are copies or fills at whole pixels, with SVG sprites
+// rasterised at the size they are shown and, in software, steady tints baked into the copy; rotated
+// quads, vertex gradients, radial fills and any other triangle list take SDL_RenderGeometry. Labels
+// are laid out and drawn from cached white textures tinted per copy, and RectMask2D clips with the
+// renderer's clip rect.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/draw_commands.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_texture_cache.h"
+#include "engine/render/tint_cache.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/draw_list.h"
 
@@ -24,13 +32,23 @@ struct Mesh;
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* sdl);
+    // `retained`: the output keeps its pixels from one frame to the next (a software renderer's
+    // surface), so a frame may draw only what changed; otherwise a changed frame is drawn whole.
+    // `softwareTint`: tints cost a multiply per pixel, so steady ones are baked into cached copies.
+    Renderer(SDL_Renderer* sdl, bool retained, bool softwareTint);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the output and draws the loaded scenes.
-    void DrawFrame();
+    // Draws the loaded scenes where they differ from the frame drawn last; false when nothing did
+    // (then no SDL draw call was made).
+    bool DrawFrame();
+    // The next frame is drawn whole: the window was exposed, resized or restored.
+    void Invalidate() { whole_ = true; }
+    // The output areas the last DrawFrame drew (the whole output for a whole frame).
+    const std::vector<PixelRect>& damage() const { return damage_; }
+    // SDL draw calls made by the last DrawFrame.
+    size_t drawCalls() const { return drawCalls_; }
 
     FontLibrary& fonts() { return fonts_; }
     SpriteCache& sprites() { return sprites_; }
@@ -43,19 +61,34 @@ private:
         TextLayout layout;
         uint64_t lastUsed = 0;
     };
-    bool ApplyClip(const DrawItem& item, const CanvasScaler& scaler);
-    void DrawImage(const DrawItem& item, const CanvasScaler& scaler);
-    void DrawText(const DrawItem& item, const CanvasScaler& scaler);
+    struct Target;  // where one draw item lands: the canvas mapping and the clip
+    void Build(CommandList& out);
+    void BuildImage(const DrawItem& item, const Target& target, CommandList& out);
+    void BuildText(const DrawItem& item, const Target& target, CommandList& out);
     const TextLayout& LayoutFor(const Text& text, const TextLayoutInput& input);
-    void Submit(const Mesh& mesh, SDL_Texture* texture, const Matrix2D& toWorld, const CanvasScaler& scaler,
-                Color color, const VertexGradient* gradient, Rect gradientRect);
+    // A texture (or, with none, a plain colour) over an upright pixel rect.
+    void AddCopy(SDL_Texture* texture, PixelRect src, PixelRect dst, Color color, const Target& target,
+                 CommandList& out);
+    void AddMesh(const Mesh& mesh, SDL_Texture* texture, const Matrix2D& toWorld, const Target& target, Color color,
+                 const VertexGradient* gradient, Rect gradientRect, CommandList& out);
+    // After textures were freed: drops the tinted copies and draws the next frame whole.
+    void Forget();
     void EvictUnused();
 
     SDL_Renderer* sdl_;
+    bool retained_;
+    bool softwareTint_;
     FontLibrary fonts_;
     SpriteCache sprites_;
     TextTextureCache textTextures_;
+    TintCache tints_;
     std::unordered_map<uint64_t, CachedLayout> layouts_;
+    CommandList frames_[2];  // the frame being built and the one on screen
+    int shown_ = 1;
+    bool whole_ = true;
+    PixelRect output_;
+    std::vector<PixelRect> damage_;
+    size_t drawCalls_ = 0;
     uint64_t frame_ = 0;
 };
 

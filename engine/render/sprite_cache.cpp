@@ -16,8 +16,11 @@
 namespace engine {
 
 namespace {
-constexpr int kMinBucket = 16;
-constexpr int kMaxBucket = 2048;
+// Larger textures fail on many GPUs, and no sprite of a phone screen needs more.
+constexpr int kMaxSide = 4096;
+constexpr size_t kSizesPerSprite = 4;
+// A sprite caught growing is rasterised this much bigger, so the next frames draw it scaled down.
+constexpr float kGrowthRoom = 1.25f;
 
 // The document size from the root element's width/height (or its viewBox), read from the text so
 // that a large drawing is not rasterised whole just to learn its size.
@@ -66,15 +69,47 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
+    DropRetired();
     for (auto& [path, entry] : entries_)
-        for (auto& [bucket, texture] : entry.textures) SDL_DestroyTexture(texture);
+        for (auto& [size, texture] : entry.textures) SDL_DestroyTexture(texture.texture);
     entries_.clear();
 }
 
-int SpriteCache::Bucket(float pixels) {
-    int b = kMinBucket;
-    while (b < kMaxBucket && b < pixels) b *= 2;
-    return b;
+size_t SpriteCache::textureCount() const {
+    size_t n = 0;
+    for (const auto& [path, entry] : entries_) n += entry.textures.size();
+    return n;
+}
+
+size_t SpriteCache::DropRetired() {
+    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    size_t dropped = retired_.size();
+    retired_.clear();
+    return dropped;
+}
+
+std::vector<std::pair<int, int>> SpriteCache::Sizes(const std::string& path) const {
+    std::vector<std::pair<int, int>> sizes;
+    if (auto it = entries_.find(path); it != entries_.end())
+        for (const auto& [size, texture] : it->second.textures) sizes.push_back(size);
+    return sizes;
+}
+
+size_t SpriteCache::Evict(uint64_t frame, uint64_t maxAge) {
+    size_t dropped = DropRetired();
+    for (auto& [path, entry] : entries_)
+        for (auto it = entry.textures.begin(); it != entry.textures.end();) {
+            if (it->second.lastUsed + maxAge < frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = entry.textures.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        }
+    // A PNG dropped here is read again from its file when it is next drawn.
+    std::erase_if(entries_, [](const auto& e) { return e.second.ok && !e.second.svg && e.second.textures.empty(); });
+    return dropped;
 }
 
 SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
@@ -108,7 +143,7 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
             int w = 0, h = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
             entry.size = {static_cast<float>(w), static_cast<float>(h)};
-            entry.textures[0] = texture;
+            entry.textures[{w, h}] = {texture, 0};
             entry.ok = true;
         }
     }
@@ -116,30 +151,85 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
     return entry;
 }
 
-SDL_Texture* SpriteCache::Rasterise(Entry& entry, int bucket, const std::string& path) {
-    if (auto it = entry.textures.find(bucket); it != entry.textures.end()) return it->second;
-    float k = bucket / std::max(entry.size.x, entry.size.y);
-    int w = std::max(1, static_cast<int>(std::ceil(entry.size.x * k)));
-    int h = std::max(1, static_cast<int>(std::ceil(entry.size.y * k)));
+SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const std::string& path, uint64_t frame) {
+    size = {std::clamp(size.first, 1, kMaxSide), std::clamp(size.second, 1, kMaxSide)};
+    if (auto it = entry.textures.find(size); it != entry.textures.end()) return &it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, size.first, size.second);
     SDL_RWclose(rw);
     SDL_Texture* texture = ToTexture(renderer_, surface);
     if (!texture) {
-        Debug::LogWarning("sprites: cannot rasterise '" + path + "' at " + std::to_string(bucket) + ": " + SDL_GetError());
+        Debug::LogWarning("sprites: cannot rasterise '" + path + "' at " + std::to_string(size.first) + " x " +
+                          std::to_string(size.second) + ": " + SDL_GetError());
         entry.ok = false;
         return nullptr;
     }
-    entry.textures[bucket] = texture;
-    return texture;
+    auto oldest = std::min_element(entry.textures.begin(), entry.textures.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    // A size drawn in this frame stays: the frame's commands still point at it.
+    if (entry.textures.size() >= kSizesPerSprite && oldest->second.lastUsed < frame) {
+        retired_.push_back(oldest->second.texture);
+        entry.textures.erase(oldest);
+    }
+    // Keyed by the size asked for: the rasteriser may round a side up by a pixel.
+    return &(entry.textures[size] = {texture, frame});
 }
 
-std::optional<SpriteCache::Sprite> SpriteCache::Get(const std::string& path, float pixels) {
+bool SpriteCache::Steady(Entry& entry, PixelSize size, uint64_t frame) {
+    if (entry.askedFrame != frame) {
+        entry.askedBefore = entry.askedFrame + 1 == frame ? std::move(entry.askedNow) : std::vector<PixelSize>{};
+        entry.askedNow.clear();
+        entry.askedFrame = frame;
+    }
+    if (std::find(entry.askedNow.begin(), entry.askedNow.end(), size) == entry.askedNow.end())
+        entry.askedNow.push_back(size);
+    return std::find(entry.askedBefore.begin(), entry.askedBefore.end(), size) != entry.askedBefore.end();
+}
+
+// The cached size closest to `size`, preferring one at least as big (scaling down keeps it sharp).
+std::pair<const SpriteCache::PixelSize, SpriteCache::Texture>* SpriteCache::Nearest(Entry& entry, PixelSize size) {
+    std::pair<const PixelSize, Texture>* best = nullptr;
+    double bestScore = 0;
+    for (auto& candidate : entry.textures) {
+        const PixelSize& have = candidate.first;
+        double ratio = static_cast<double>(have.first) * have.second / (static_cast<double>(size.first) * size.second);
+        double score = ratio >= 1 ? ratio : 4 / ratio;
+        if (!best || score < bestScore) {
+            best = &candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::optional<SpriteCache::Sprite> SpriteCache::Get(const std::string& path, int width, int height, uint64_t frame) {
     Entry& entry = Load(path);
     if (!entry.ok) return std::nullopt;
-    SDL_Texture* texture = entry.svg ? Rasterise(entry, Bucket(pixels), path) : entry.textures.begin()->second;
+    Texture* texture = nullptr;
+    if (!entry.svg) {
+        texture = &entry.textures.begin()->second;
+    } else {
+        PixelSize size{std::max(width, 1), std::max(height, 1)};
+        bool steady = Steady(entry, size, frame);
+        if (auto it = entry.textures.find(size); it != entry.textures.end()) {
+            texture = &it->second;
+        } else if (entry.textures.empty() || steady) {
+            texture = Rasterise(entry, size, path, frame);
+        } else {
+            auto* nearest = Nearest(entry, size);
+            texture = &nearest->second;
+            if (nearest->first.first < size.first || nearest->first.second < size.second) {
+                PixelSize roomy{static_cast<int>(std::ceil(size.first * kGrowthRoom)),
+                                static_cast<int>(std::ceil(size.second * kGrowthRoom))};
+                texture = Rasterise(entry, roomy, path, frame);
+            }
+        }
+    }
     if (!texture) return std::nullopt;
-    return Sprite{texture, entry.size};
+    texture->lastUsed = frame;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture->texture, nullptr, nullptr, &w, &h);
+    return Sprite{texture->texture, entry.size, w, h};
 }
 
 std::optional<Vector2> SpriteCache::Size(const std::string& path) {

@@ -52,15 +52,20 @@ TextTextureCache::Texture TextTextureCache::Get(int face, int pixelSize, int sty
     return out;
 }
 
-void TextTextureCache::Evict(uint64_t frame, uint64_t maxAge) {
+size_t TextTextureCache::Evict(uint64_t frame, uint64_t maxAge) {
+    size_t freed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed + maxAge < frame) {
-            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            if (it->second.texture.texture) {
+                SDL_DestroyTexture(it->second.texture.texture);
+                ++freed;
+            }
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
+    return freed;
 }
 
 }  // namespace engine

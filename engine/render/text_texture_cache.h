@@ -28,8 +28,8 @@ public:
     };
     // nullptr texture when the piece cannot be rendered.
     Texture Get(int face, int pixelSize, int style, const std::string& text, uint64_t frame);
-    // Drops entries last used before `frame - maxAge`.
-    void Evict(uint64_t frame, uint64_t maxAge);
+    // Drops entries last used before `frame - maxAge`; the number of textures freed.
+    size_t Evict(uint64_t frame, uint64_t maxAge);
     void Clear();
     size_t size() const { return entries_.size(); }
 

@@ -72,12 +72,36 @@ TEST_F(RenderTest, PngSpriteLoadsFromTheAssetFolder) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(SpriteCacheBucket, RoundsUpToPowersOfTwoWithinLimits) {
-    EXPECT_EQ(SpriteCache::Bucket(1), 16);
-    EXPECT_EQ(SpriteCache::Bucket(16), 16);
-    EXPECT_EQ(SpriteCache::Bucket(16.5f), 32);
-    EXPECT_EQ(SpriteCache::Bucket(300), 512);
-    EXPECT_EQ(SpriteCache::Bucket(1e6f), 2048);
+using Sizes = std::vector<std::pair<int, int>>;
+
+TEST_F(RenderTest, SvgIsRasterisedAtTheSizeItCoversOnScreen) {
+    Sprite("Sprites/test/disc", 100, 100, 300, 100);  // half scale: 150 x 50 pixels
+    display->Render();
+    EXPECT_EQ(display->renderer().sprites().Sizes("Sprites/test/disc"), (Sizes{{150, 50}}));
+}
+
+TEST_F(RenderTest, AGrowingSpriteIsNotRasterisedEveryFrameAndSettlesAtItsSize) {
+    Image* image = Sprite("Sprites/test/disc", 100, 100, 200, 200);
+    auto& sprites = display->renderer().sprites();
+    for (int frame = 1; frame <= 30; ++frame) {
+        image->transform()->localScale = {1 + frame * 0.01f, 1 + frame * 0.01f, 1};
+        display->Render();
+    }
+    EXPECT_LE(sprites.Sizes("Sprites/test/disc").size(), 3u);  // a few sizes, not one a frame
+    EXPECT_TRUE(Near(Pixel(200, 200), kDiscCentre));
+    display->Render();
+    display->Render();
+    Sizes held = sprites.Sizes("Sprites/test/disc");
+    EXPECT_NE(std::find(held.begin(), held.end(), std::pair{130, 130}), held.end());  // 200 x 1.3 at half scale
+}
+
+TEST_F(RenderTest, ASpriteNoLongerDrawnIsDroppedAfterAWhile) {
+    Image* image = Sprite("Sprites/test/disc", 100, 100, 200, 200);
+    display->Render();
+    ASSERT_EQ(display->renderer().sprites().textureCount(), 1u);
+    image->gameObject()->SetActive(false);
+    for (int i = 0; i < 400; ++i) display->Render();
+    EXPECT_EQ(display->renderer().sprites().textureCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+#include "engine/render/draw_commands.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Past this many changed commands the rects are not worth sorting out: the frame is drawn whole.
+constexpr size_t kMostChangesTracked = 64;
+// A partial redraw covering more than this share of the output costs about what a whole one does.
+constexpr double kWholeFrameShare = 0.6;
+
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdlF(const PixelRect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && SameColor(a.color, b.color) &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+// Merges overlapping rects, then the pairs whose union grows least until at most `maxRects` remain.
+void Coalesce(std::vector<PixelRect>& rects, size_t maxRects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+                if (rects[i].Overlaps(rects[j])) {
+                    rects[i] = rects[i].Union(rects[j]);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+    }
+    while (rects.size() > std::max<size_t>(maxRects, 1)) {
+        size_t bestI = 0, bestJ = 1;
+        long bestGrowth = LONG_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long growth = rects[i].Union(rects[j]).area() - rects[i].area() - rects[j].area();
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        rects[bestI] = rects[bestI].Union(rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<long>(bestJ));
+        Coalesce(rects, rects.size());
+    }
+}
+
+// Grows each rect over the resampling copies it would cut, until none is cut.
+void TakeInResamplingCopies(std::vector<PixelRect>& rects, const CommandList& after, size_t maxRects) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (PixelRect& r : rects)
+            for (const DrawCommand& c : after.commands())
+                if (c.Resamples() && c.bounds.Overlaps(r) && !r.Contains(c.bounds)) {
+                    r = r.Union(c.bounds);
+                    grown = true;
+                }
+        if (grown) Coalesce(rects, maxRects);
+    }
+}
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int SnapEdge(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+void CommandList::Clear() {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void CommandList::Fill(PixelRect dst, SDL_Color color, PixelRect clip) {
+    PixelRect bounds = dst.Intersect(clip);
+    if (bounds.empty() || color.a == 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.color = color;
+    c.clip = clip;
+    c.dst = dst;
+    c.bounds = bounds;
+    commands_.push_back(c);
+}
+
+void CommandList::Copy(SDL_Texture* texture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip) {
+    PixelRect bounds = dst.Intersect(clip);
+    if (!texture || bounds.empty() || src.empty() || color.a == 0) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Copy;
+    c.texture = texture;
+    c.color = color;
+    c.clip = clip;
+    c.dst = dst;
+    c.src = src;
+    c.bounds = bounds;
+    commands_.push_back(c);
+}
+
+void CommandList::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                            PixelRect clip) {
+    if (vertices.empty() || indices.size() < 3) return;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    // One pixel of margin: edge pixels are decided by their centres, never further out.
+    PixelRect reach{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    reach.w = static_cast<int>(std::ceil(x1)) + 1 - reach.x;
+    reach.h = static_cast<int>(std::ceil(y1)) + 1 - reach.y;
+    PixelRect bounds = reach.Intersect(clip);
+    if (bounds.empty()) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Triangles;
+    c.texture = texture;
+    c.clip = clip;
+    c.bounds = bounds;
+    c.firstVertex = static_cast<int>(vertices_.size());
+    c.vertexCount = static_cast<int>(vertices.size());
+    c.firstIndex = static_cast<int>(indices_.size());
+    c.indexCount = static_cast<int>(indices.size());
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+    commands_.push_back(c);
+}
+
+bool CommandList::Same(size_t i, const CommandList& other, size_t j) const {
+    const DrawCommand& a = commands_[i];
+    const DrawCommand& b = other.commands_[j];
+    if (a.kind != b.kind || a.texture != b.texture || !(a.clip == b.clip) || !(a.bounds == b.bounds)) return false;
+    switch (a.kind) {
+        case DrawCommand::Kind::Fill: return a.dst == b.dst && SameColor(a.color, b.color);
+        case DrawCommand::Kind::Copy: return a.dst == b.dst && a.src == b.src && SameColor(a.color, b.color);
+        case DrawCommand::Kind::Triangles:
+            if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+            for (int k = 0; k < a.vertexCount; ++k)
+                if (!SameVertex(vertices_[a.firstVertex + k], other.vertices_[b.firstVertex + k])) return false;
+            return std::memcmp(&indices_[a.firstIndex], &other.indices_[b.firstIndex],
+                               sizeof(int) * static_cast<size_t>(a.indexCount)) == 0;
+    }
+    return false;
+}
+
+bool CommandList::Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const {
+    const DrawCommand& c = commands_[i];
+    SDL_Rect clip = ToSdl(c.clip.Intersect(within));
+    if (clip.w <= 0 || clip.h <= 0) return true;
+    SDL_RenderSetClipRect(sdl, &clip);
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill: {
+            SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_FRect dst = ToSdlF(c.dst);
+            return SDL_RenderFillRectF(sdl, &dst) == 0;
+        }
+        case DrawCommand::Kind::Copy: {
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_Rect src = ToSdl(c.src);
+            SDL_FRect dst = ToSdlF(c.dst);
+            return SDL_RenderCopyF(sdl, c.texture, &src, &dst) == 0;
+        }
+        case DrawCommand::Kind::Triangles:
+            return SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], c.vertexCount, &indices_[c.firstIndex],
+                                      c.indexCount) == 0;
+    }
+    return false;
+}
+
+std::vector<PixelRect> Damage(const CommandList& before, const CommandList& after, PixelRect output,
+                              size_t maxRects) {
+    size_t n = before.size(), m = after.size();
+    size_t prefix = 0;
+    while (prefix < n && prefix < m && after.Same(prefix, before, prefix)) ++prefix;
+    size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix && after.Same(m - 1 - suffix, before, n - 1 - suffix)) ++suffix;
+    size_t midBefore = n - prefix - suffix, midAfter = m - prefix - suffix;
+    if (midBefore == 0 && midAfter == 0) return {};
+
+    std::vector<PixelRect> rects;
+    auto add = [&](const PixelRect& r) {
+        if (!r.empty()) rects.push_back(r);
+    };
+    if (midBefore == midAfter) {
+        // The same number of commands: an animation changed some of them in place. Pixels away from
+        // the changed ones meet the same commands in the same order in both frames.
+        for (size_t k = prefix; k < prefix + midAfter && rects.size() <= 2 * kMostChangesTracked; ++k)
+            if (!after.Same(k, before, k)) {
+                add(before.commands()[k].bounds);
+                add(after.commands()[k].bounds);
+            }
+    } else {
+        for (size_t k = prefix; k < prefix + midBefore; ++k) add(before.commands()[k].bounds);
+        for (size_t k = prefix; k < prefix + midAfter; ++k) add(after.commands()[k].bounds);
+    }
+    if (rects.empty()) return {};
+    if (rects.size() > 2 * kMostChangesTracked) return {output};
+    for (PixelRect& r : rects) r = r.Intersect(output);
+    std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+    if (rects.empty()) return {};
+    Coalesce(rects, maxRects);
+    TakeInResamplingCopies(rects, after, maxRects);
+    long area = 0;
+    for (const PixelRect& r : rects) area += r.area();
+    if (area > kWholeFrameShare * static_cast<double>(output.area())) return {output};
+    return rects;
+}
+
+}  // namespace engine

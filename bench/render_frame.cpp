@@ -1,8 +1,14 @@
-// One headless frame of a busy screen: 250 images (plain, sprites, 9-patches, fills; some rotated)
-// and 50 labels in several scripts, drawn by the software renderer at 450 x 800.
+// Frames of a busy screen drawn by the software renderer at 450 x 800: 250 images (plain, sprites,
+// 9-patches, fills; some rotated) and 50 labels in several scripts.
+// - BusyFrame: the whole screen drawn every frame (as after a window expose).
+// - UnchangedBusyFrame: nothing changed, so the cost is deciding not to draw.
+// - BusyFrameWithChangingCounters: ten labels show a new number every frame (layout, rasterising
+//   and the redraw of their areas).
+// - Kind/*: the whole-frame cost split by kind of item, one kind per screen.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -17,14 +23,57 @@ using namespace engine;
 const char* const kTexts[] = {"Score 12345", "Привет, мир", "你好，世界", "こんにちは", "नमस्ते दुनिया",
                               "Level <color=#FFD000>7</color>", "<b>Gems</b> 250"};
 
-GameObject* Place(GameObject* parent, int i, float w, float h) {
+GameObject* Place(GameObject* parent, int i, float w, float h, bool rotate = true) {
     GameObject* go = GameObject::Create("e" + std::to_string(i), parent);
     Transform* t = go->transform();
     t->anchorMin = t->anchorMax = t->pivot = {0, 0};
     t->anchoredPosition = {static_cast<float>((i * 37) % 620), static_cast<float>((i * 53) % 1180)};
     t->sizeDelta = {w, h};
-    if (i % 10 == 3) t->localEulerAngles.z = 15;
+    if (rotate && i % 10 == 3) t->localEulerAngles.z = 15;
     return go;
+}
+
+GameObject* Root() {
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    return root;
+}
+
+Color Tint(int i) { return Color::FromBytes(static_cast<uint8_t>(i * 7), 120, static_cast<uint8_t>(255 - i), 230); }
+
+Image* TintedRect(GameObject* root, int i) {
+    auto* image = Place(root, i, 100, 100, false)->AddComponent<Image>();
+    image->color = Tint(i);
+    return image;
+}
+
+Image* SpriteImage(GameObject* root, int i) {
+    Image* image = TintedRect(root, i);
+    image->sprite = "Sprites/test/disc";
+    return image;
+}
+
+Image* NinePatch(GameObject* root, int i) {
+    Image* image = TintedRect(root, i);
+    image->sprite = "Sprites/test/panel";
+    image->type = Image::Type::Sliced;
+    image->border = {16, 16, 16, 16};
+    return image;
+}
+
+Image* RadialFill(GameObject* root, int i) {
+    Image* image = TintedRect(root, i);
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Radial360;
+    image->fillAmount = 0.6f;
+    return image;
+}
+
+Text* Label(GameObject* root, int i) {
+    auto* label = Place(root, i, 240, 50, false)->AddComponent<Text>();
+    label->text = kTexts[i % std::size(kTexts)];
+    label->fontSize = 24 + (i % 3) * 4;
+    return label;
 }
 
 struct Screen {
@@ -33,11 +82,10 @@ struct Screen {
 
 Screen BuildScreen() {
     Screen screen;
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
+    GameObject* root = Root();
     for (int i = 0; i < 250; ++i) {
         auto* image = Place(root, i, 100, 100)->AddComponent<Image>();
-        image->color = Color::FromBytes(static_cast<uint8_t>(i * 7), 120, static_cast<uint8_t>(255 - i), 230);
+        image->color = Tint(i);
         switch (i % 5) {
             case 1: image->sprite = "Sprites/test/disc"; break;
             case 2:
@@ -75,20 +123,38 @@ std::unique_ptr<Display> Headless() {
     return display;
 }
 
+// Draws the screen whole every iteration, after a few frames that fill the caches.
+void DrawWhole(benchmark::State& state, Display& display, engine::testing::Harness& harness) {
+    harness.Step(1);
+    for (int i = 0; i < 3; ++i) display.Render();
+    for (auto _ : state) {
+        display.renderer().Invalidate();
+        display.Render();
+    }
+    ReportMemory(state);
+}
+
 void BM_RenderBusyFrame(benchmark::State& state) {
-    testing::Harness harness;
+    engine::testing::Harness harness;
     auto display = Headless();
     BuildScreen();
-    harness.Step(1);
-    display->Render();  // first frame fills the sprite and text caches
-    for (auto _ : state) display->Render();
-    ReportMemory(state);
+    DrawWhole(state, *display, harness);
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
 
-// As above, with ten counters showing a new number every frame (layout and rasterising each time).
+void BM_RenderUnchangedBusyFrame(benchmark::State& state) {
+    engine::testing::Harness harness;
+    auto display = Headless();
+    BuildScreen();
+    harness.Step(1);
+    for (int i = 0; i < 3; ++i) display->Render();
+    for (auto _ : state) display->Render();
+    ReportMemory(state);
+}
+BENCHMARK(BM_RenderUnchangedBusyFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_RenderBusyFrameWithChangingCounters(benchmark::State& state) {
-    testing::Harness harness;
+    engine::testing::Harness harness;
     auto display = Headless();
     Screen screen = BuildScreen();
     harness.Step(1);
@@ -101,6 +167,35 @@ void BM_RenderBusyFrameWithChangingCounters(benchmark::State& state) {
     ReportMemory(state);
 }
 BENCHMARK(BM_RenderBusyFrameWithChangingCounters)->Unit(benchmark::kMillisecond);
+
+// One kind of item, `count` of them, drawn whole.
+void Kind(benchmark::State& state, int count, const std::function<void(GameObject*, int)>& add) {
+    engine::testing::Harness harness;
+    auto display = Headless();
+    GameObject* root = Root();
+    for (int i = 0; i < count; ++i) add(root, i);
+    DrawWhole(state, *display, harness);
+}
+
+void BM_RenderKind_TintedRects(benchmark::State& state) { Kind(state, 250, TintedRect); }
+void BM_RenderKind_Sprites(benchmark::State& state) { Kind(state, 250, SpriteImage); }
+void BM_RenderKind_NineSlices(benchmark::State& state) { Kind(state, 250, NinePatch); }
+void BM_RenderKind_RadialFills(benchmark::State& state) { Kind(state, 250, RadialFill); }
+void BM_RenderKind_Labels(benchmark::State& state) { Kind(state, 50, Label); }
+void BM_RenderKind_FullWindowBackground(benchmark::State& state) {
+    Kind(state, 1, [](GameObject* root, int) {
+        Transform* t = GameObject::Create("bg", root)->transform();
+        t->anchorMin = {0, 0};
+        t->anchorMax = {1, 1};
+        t->gameObject()->AddComponent<Image>()->sprite = "Sprites/bg_home";
+    });
+}
+BENCHMARK(BM_RenderKind_TintedRects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKind_Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKind_NineSlices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKind_RadialFills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKind_Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKind_FullWindowBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

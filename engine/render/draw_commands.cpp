@@ -168,29 +168,118 @@ bool CommandList::Same(size_t i, const CommandList& other, size_t j) const {
     return false;
 }
 
-bool CommandList::Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const {
+void CommandList::Append(const CommandList& other) {
+    int vertexBase = static_cast<int>(vertices_.size()), indexBase = static_cast<int>(indices_.size());
+    for (DrawCommand c : other.commands_) {
+        c.firstVertex += vertexBase;
+        c.firstIndex += indexBase;
+        commands_.push_back(c);
+    }
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
+}
+
+CommandList CommandList::Moved(int dx, int dy) const {
+    CommandList out = *this;
+    auto move = [&](PixelRect& r) {
+        r.x += dx;
+        r.y += dy;
+    };
+    for (DrawCommand& c : out.commands_) {
+        move(c.clip);
+        move(c.dst);
+        move(c.bounds);
+    }
+    for (SDL_Vertex& v : out.vertices_) {
+        v.position.x += static_cast<float>(dx);
+        v.position.y += static_cast<float>(dy);
+    }
+    return out;
+}
+
+PixelRect CommandList::Bounds() const {
+    PixelRect all;
+    for (const DrawCommand& c : commands_) all = all.Union(c.bounds);
+    return all;
+}
+
+void CommandList::AppendSignature(std::string& out) const {
+    auto put = [&](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    auto putRect = [&](const PixelRect& r) {
+        put(r.x);
+        put(r.y);
+        put(r.w);
+        put(r.h);
+    };
+    for (const DrawCommand& c : commands_) {
+        put(c.kind);
+        put(c.texture);
+        put(c.color.r);
+        put(c.color.g);
+        put(c.color.b);
+        put(c.color.a);
+        putRect(c.clip);
+        putRect(c.dst);
+        putRect(c.src);
+        put(c.vertexCount);
+        put(c.indexCount);
+        for (int k = 0; k < c.vertexCount; ++k) {
+            const SDL_Vertex& v = vertices_[c.firstVertex + k];
+            put(v.position.x);
+            put(v.position.y);
+            put(v.color.r);
+            put(v.color.g);
+            put(v.color.b);
+            put(v.color.a);
+            put(v.tex_coord.x);
+            put(v.tex_coord.y);
+        }
+        for (int k = 0; k < c.indexCount; ++k) put(indices_[c.firstIndex + k]);
+    }
+}
+
+bool CommandList::Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const { return Issue(sdl, i, within, true); }
+
+bool CommandList::DrawUnblended(SDL_Renderer* sdl, size_t i) const {
+    return Issue(sdl, i, commands_[i].clip, false);
+}
+
+bool CommandList::Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend) const {
     const DrawCommand& c = commands_[i];
     SDL_Rect clip = ToSdl(c.clip.Intersect(within));
     if (clip.w <= 0 || clip.h <= 0) return true;
     SDL_RenderSetClipRect(sdl, &clip);
+    // An opaque fill needs no blending, and unblended it is a plain store.
+    bool blendFill = blend && !(c.kind == DrawCommand::Kind::Fill && c.color.a == 255);
+    SDL_SetRenderDrawBlendMode(sdl, blendFill ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_BlendMode textureMode = SDL_BLENDMODE_BLEND;
+    if (c.texture && !blend) {
+        SDL_GetTextureBlendMode(c.texture, &textureMode);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    }
+    bool ok = false;
     switch (c.kind) {
         case DrawCommand::Kind::Fill: {
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_FRect dst = ToSdlF(c.dst);
-            return SDL_RenderFillRectF(sdl, &dst) == 0;
+            ok = SDL_RenderFillRectF(sdl, &dst) == 0;
+            break;
         }
         case DrawCommand::Kind::Copy: {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_Rect src = ToSdl(c.src);
             SDL_FRect dst = ToSdlF(c.dst);
-            return SDL_RenderCopyF(sdl, c.texture, &src, &dst) == 0;
+            ok = SDL_RenderCopyF(sdl, c.texture, &src, &dst) == 0;
+            break;
         }
         case DrawCommand::Kind::Triangles:
-            return SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], c.vertexCount, &indices_[c.firstIndex],
-                                      c.indexCount) == 0;
+            ok = SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], c.vertexCount, &indices_[c.firstIndex],
+                                    c.indexCount) == 0;
+            break;
     }
-    return false;
+    if (c.texture && !blend) SDL_SetTextureBlendMode(c.texture, textureMode);
+    return ok;
 }
 
 std::vector<PixelRect> Damage(const CommandList& before, const CommandList& after, PixelRect output,

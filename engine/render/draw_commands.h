@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -48,14 +49,27 @@ public:
     void Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
                    PixelRect clip);
 
+    void Append(const CommandList& other);
+    // The same commands moved by (dx, dy) pixels.
+    CommandList Moved(int dx, int dy) const;
+
     const std::vector<DrawCommand>& commands() const { return commands_; }
     size_t size() const { return commands_.size(); }
+    bool empty() const { return commands_.empty(); }
+    // The pixels all commands may change.
+    PixelRect Bounds() const;
     // Whether command `i` here draws exactly what command `j` of `other` draws.
     bool Same(size_t i, const CommandList& other, size_t j) const;
+    // Appends bytes that are equal for two lists exactly when they draw the same.
+    void AppendSignature(std::string& out) const;
     // Issues command `i` with its clip narrowed to `within`; false when SDL refused it.
     bool Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const;
+    // Issues command `i` writing its pixels as they are, alpha included, without blending.
+    bool DrawUnblended(SDL_Renderer* sdl, size_t i) const;
 
 private:
+    bool Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend) const;
+
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

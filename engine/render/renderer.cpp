@@ -94,13 +94,13 @@ struct Renderer::Target {
     PixelRect clip;
 };
 
-Renderer::Renderer(SDL_Renderer* sdl, bool retained, bool softwareTint)
-    : sdl_(sdl), retained_(retained), softwareTint_(softwareTint), sprites_(sdl), textTextures_(sdl, fonts_), tints_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl, bool retained, bool bake)
+    : sdl_(sdl), retained_(retained), bake_(bake), sprites_(sdl), textTextures_(sdl, fonts_), bakes_(sdl) {}
 
 Renderer::~Renderer() = default;
 
 void Renderer::ClearCaches() {
-    tints_.Clear();
+    bakes_.Clear();
     layouts_.clear();
     textTextures_.Clear();
     sprites_.Clear();
@@ -176,18 +176,36 @@ void Renderer::Build(CommandList& out) {
 }
 
 void Renderer::AddCopy(SDL_Texture* texture, PixelRect src, PixelRect dst, Color color, const Target& target,
-                       CommandList& out) {
+                       CommandList& out, bool bake) {
     SDL_Color c = ToSdl(color);
+    bake = bake && bake_ && !IsWhite(c) && c.a > 0;
     if (!texture) {
+        if (bake && c.a < 255 && !dst.empty())
+            if (SDL_Texture* solid = bakes_.Solid(c, dst.w, dst.h, frame_)) {
+                out.Copy(solid, {0, 0, dst.w, dst.h}, dst, {255, 255, 255, c.a}, target.clip);
+                return;
+            }
         out.Fill(dst, c, target.clip);
         return;
     }
-    if (softwareTint_ && !IsWhite(c) && c.a > 0)
-        if (SDL_Texture* baked = tints_.Get(texture, c, frame_)) {
-            texture = baked;
+    if (bake)
+        if (SDL_Texture* tinted = bakes_.Tinted(texture, c, frame_)) {
+            texture = tinted;
             c = {255, 255, 255, 255};
         }
     out.Copy(texture, src, dst, c, target.clip);
+}
+
+void Renderer::AddComposite(const CommandList& part, const Target& target, CommandList& out) {
+    if (part.empty()) return;
+    if (bake_) {
+        PixelRect bounds = part.Bounds();
+        if (SDL_Texture* baked = bakes_.Composite(part, bounds, frame_)) {
+            out.Copy(baked, {0, 0, bounds.w, bounds.h}, bounds, {255, 255, 255, 255}, target.clip);
+            return;
+        }
+    }
+    out.Append(part);
 }
 
 void Renderer::AddMesh(const Mesh& mesh, SDL_Texture* texture, const Matrix2D& toWorld, const Target& target,
@@ -258,7 +276,9 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
             mesh = SlicedMesh(rect, spriteSize, image.border);
         else
             mesh = SimpleMesh(rect);
-        AddMesh(mesh, texture, toWorld, target, color, gradient, VerticalExtent(mesh), out);
+        part_.Clear();
+        AddMesh(mesh, texture, toWorld, target, color, gradient, VerticalExtent(mesh), part_);
+        AddComposite(part_, target, out);
         return;
     }
     if (image.type == Image::Type::Filled) {
@@ -278,6 +298,7 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
     }
     if (sliced && texture && image.border.size() == 4) {
         Mesh mesh = SlicedMesh(rect, spriteSize, image.border);
+        part_.Clear();
         for (size_t q = 0; q + 3 < mesh.vertices.size(); q += 4) {
             // AddQuad's corners: top-left first, bottom-right third.
             const MeshVertex& topLeft = mesh.vertices[q];
@@ -285,8 +306,10 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
             Rect piece{topLeft.position.x, bottomRight.position.y, bottomRight.position.x - topLeft.position.x,
                        topLeft.position.y - bottomRight.position.y};
             Rect uv{topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x - topLeft.uv.x, bottomRight.uv.y - topLeft.uv.y};
-            AddCopy(texture, SourceOfUv(uv, texW, texH), PixelsOf(piece, toWorld, scaler), color, target, out);
+            // Tinted by colour: a baked tint would be a second source the composite depends on.
+            AddCopy(texture, SourceOfUv(uv, texW, texH), PixelsOf(piece, toWorld, scaler), color, target, part_, false);
         }
+        AddComposite(part_, target, out);
         return;
     }
     AddCopy(texture, texture ? SourceOf(whole, whole, texW, texH) : PixelRect{}, whole, color, target, out);
@@ -370,15 +393,15 @@ void Renderer::BuildText(const DrawItem& item, const Target& target, CommandList
 }
 
 void Renderer::Forget() {
-    // A tinted copy must not outlive its source; and a freed texture's address may come back for a
-    // new one, so the next frame cannot be compared with the last.
-    tints_.Clear();
+    // A baked texture must not outlive its sources; and a freed texture's address may come back for
+    // a new one, so the next frame cannot be compared with the last.
+    bakes_.Clear();
     whole_ = true;
 }
 
 void Renderer::EvictUnused() {
     if (textTextures_.Evict(frame_, kTextAgeFrames) + sprites_.Evict(frame_, kSpriteAgeFrames) > 0) Forget();
-    if (tints_.Evict(frame_, kSpriteAgeFrames) > 0) whole_ = true;
+    if (bakes_.Evict(frame_, kSpriteAgeFrames) > 0) whole_ = true;
     std::erase_if(layouts_, [this](const auto& entry) { return entry.second.lastUsed + kTextAgeFrames < frame_; });
 }
 

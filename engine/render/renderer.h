@@ -4,8 +4,9 @@
 // A frame is first built as a list of SDL calls (draw_commands.h) and compared with the last frame's:
 // an equal frame calls SDL not at all, and on an output that keeps its pixels (software) only the
 // changed areas are drawn again. Upright quads are copies or fills at whole pixels, with SVG sprites
-// rasterised at the size they are shown and, in software, steady tints baked into the copy; rotated
-// quads, vertex gradients, radial fills and any other triangle list take SDL_RenderGeometry. Labels
+// rasterised at the size they are shown; rotated quads, vertex gradients, radial fills and any other
+// triangle list take SDL_RenderGeometry. In software, what stays the same from frame to frame is
+// baked into textures that blit fast (tints, translucent fills, 9-slices, triangle lists). Labels
 // are laid out and drawn from cached white textures tinted per copy, and RectMask2D clips with the
 // renderer's clip rect.
 #pragma once
@@ -15,12 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/baked_textures.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_texture_cache.h"
-#include "engine/render/tint_cache.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/draw_list.h"
 
@@ -34,8 +35,8 @@ class Renderer {
 public:
     // `retained`: the output keeps its pixels from one frame to the next (a software renderer's
     // surface), so a frame may draw only what changed; otherwise a changed frame is drawn whole.
-    // `softwareTint`: tints cost a multiply per pixel, so steady ones are baked into cached copies.
-    Renderer(SDL_Renderer* sdl, bool retained, bool softwareTint);
+    // `bake`: the output is drawn in software, where steady items are worth baking into textures.
+    Renderer(SDL_Renderer* sdl, bool retained, bool bake);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -50,6 +51,7 @@ public:
     // SDL draw calls made by the last DrawFrame.
     size_t drawCalls() const { return drawCalls_; }
 
+    const BakedTextures& baked() const { return bakes_; }
     FontLibrary& fonts() { return fonts_; }
     SpriteCache& sprites() { return sprites_; }
     // Forgets fonts, sprites and laid-out text (after the asset folder changed).
@@ -66,24 +68,28 @@ private:
     void BuildImage(const DrawItem& item, const Target& target, CommandList& out);
     void BuildText(const DrawItem& item, const Target& target, CommandList& out);
     const TextLayout& LayoutFor(const Text& text, const TextLayoutInput& input);
-    // A texture (or, with none, a plain colour) over an upright pixel rect.
+    // A texture (or, with none, a plain colour) over an upright pixel rect. `bake` lets a steady tint
+    // or translucent fill take a baked texture.
     void AddCopy(SDL_Texture* texture, PixelRect src, PixelRect dst, Color color, const Target& target,
-                 CommandList& out);
+                 CommandList& out, bool bake = true);
     void AddMesh(const Mesh& mesh, SDL_Texture* texture, const Matrix2D& toWorld, const Target& target, Color color,
                  const VertexGradient* gradient, Rect gradientRect, CommandList& out);
-    // After textures were freed: drops the tinted copies and draws the next frame whole.
+    // The commands of one image, as one baked texture once they hold still.
+    void AddComposite(const CommandList& part, const Target& target, CommandList& out);
+    // After textures were freed: drops the baked textures and draws the next frame whole.
     void Forget();
     void EvictUnused();
 
     SDL_Renderer* sdl_;
     bool retained_;
-    bool softwareTint_;
+    bool bake_;
     FontLibrary fonts_;
     SpriteCache sprites_;
     TextTextureCache textTextures_;
-    TintCache tints_;
+    BakedTextures bakes_;
     std::unordered_map<uint64_t, CachedLayout> layouts_;
     CommandList frames_[2];  // the frame being built and the one on screen
+    CommandList part_;       // one image's commands, before they join the frame
     int shown_ = 1;
     bool whole_ = true;
     PixelRect output_;

@@ -94,6 +94,30 @@ TEST_F(RenderTest, APartialRedrawLeavesThePixelsOfAWholeOne) {
     }
 }
 
+TEST_F(RenderTest, ItemsBakedOnceTheyHoldStillLookAsTheyDidDrawnDirectly) {
+    Solid("background", 0, 0, 720, 1280, {0.2f, 0.25f, 0.3f, 1});
+    Solid("dim", 0, 0, 720, 640, {0, 0, 0, 0.6f});
+    Image* tinted = Sprite("Sprites/test/disc", 40, 700, 300, 300);
+    tinted->color = {1, 0.5f, 0.2f, 0.8f};
+    Image* sliced = Sprite("Sprites/test/panel", 380, 700, 300, 200);
+    sliced->type = Image::Type::Sliced;
+    sliced->border = {16, 16, 16, 16};
+    sliced->color = {0.6f, 0.9f, 1, 1};
+    Image* ring = Solid("ring", 100, 200, 250, 250, {0.1f, 0.8f, 0.3f, 0.9f});
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillAmount = 0.7f;
+    Image* tilted = Sprite("Sprites/test/arrow", 420, 250, 200, 200);
+    tilted->transform()->localEulerAngles.z = 20;
+    display->Render();
+    std::vector<Color> direct = Frame(*display);
+    ASSERT_EQ(display->renderer().baked().made(), 0u);
+    display->renderer().Invalidate();
+    display->Render();
+    EXPECT_GE(display->renderer().baked().made(), 5u);  // dim, tint, 9-slice, ring, tilted arrow
+    EXPECT_EQ(Differences(direct, Frame(*display)), 0u);
+}
+
 TEST(FrameDamage, AnUnchangedListHasNoDamageAndAnInsertedCommandDamagesItsArea) {
     PixelRect output{0, 0, 400, 400}, all = output;
     CommandList before, after;

@@ -4,10 +4,13 @@
 // - UnchangedBusyFrame: nothing changed, so the cost is deciding not to draw.
 // - BusyFrameWithChangingCounters: ten labels show a new number every frame (layout, rasterising
 //   and the redraw of their areas).
+// - BusyFrameWithPulses: three buttons pulse in scale (a looping attention animation); only their
+//   areas are drawn again.
 // - Kind/*: the whole-frame cost split by kind of item, one kind per screen.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -77,12 +80,13 @@ Text* Label(GameObject* root, int i) {
 }
 
 struct Screen {
+    GameObject* root;
     std::vector<Text*> labels;
 };
 
 Screen BuildScreen() {
-    Screen screen;
-    GameObject* root = Root();
+    Screen screen{Root(), {}};
+    GameObject* root = screen.root;
     for (int i = 0; i < 250; ++i) {
         auto* image = Place(root, i, 100, 100)->AddComponent<Image>();
         image->color = Tint(i);
@@ -167,6 +171,29 @@ void BM_RenderBusyFrameWithChangingCounters(benchmark::State& state) {
     ReportMemory(state);
 }
 BENCHMARK(BM_RenderBusyFrameWithChangingCounters)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBusyFrameWithPulses(benchmark::State& state) {
+    engine::testing::Harness harness;
+    auto display = Headless();
+    Screen screen = BuildScreen();
+    std::vector<Transform*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        Image* button = NinePatch(screen.root, 400 + i);
+        button->transform()->anchoredPosition = {100.f + i * 200, 150};
+        button->transform()->pivot = {0.5f, 0.5f};
+        buttons.push_back(button->transform());
+    }
+    harness.Step(1);
+    display->Render();
+    int n = 0;
+    for (auto _ : state) {
+        float scale = 1 + 0.08f * std::sin(++n * 0.15f);
+        for (Transform* t : buttons) t->localScale = {scale, scale, 1};
+        display->Render();
+    }
+    ReportMemory(state);
+}
+BENCHMARK(BM_RenderBusyFrameWithPulses)->Unit(benchmark::kMillisecond);
 
 // One kind of item, `count` of them, drawn whole.
 void Kind(benchmark::State& state, int count, const std::function<void(GameObject*, int)>& add) {

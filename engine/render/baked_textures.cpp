@@ -63,14 +63,14 @@ SDL_Texture* BakedTextures::BeginTarget(Uint32 format, int w, int h, SDL_Color c
     return target;
 }
 
-SDL_Texture* BakedTextures::EndTarget(SDL_Texture* target, bool ok) {
+SDL_Texture* BakedTextures::EndTarget(SDL_Texture* target, bool ok, SDL_ScaleMode scaling) {
     ok = SDL_SetRenderTarget(sdl_, nullptr) == 0 && ok;
     if (!ok) {
         SDL_DestroyTexture(target);
         return nullptr;
     }
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(target, scaling);
     return target;
 }
 
@@ -92,7 +92,9 @@ SDL_Texture* BakedTextures::Tinted(SDL_Texture* source, SDL_Color tint, uint64_t
         bool ok = SDL_RenderCopy(sdl_, source, nullptr, nullptr) == 0;
         SDL_RenderFlush(sdl_);
         SDL_SetTextureBlendMode(source, mode);
-        return EndTarget(target, ok);
+        SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(source, &scaling);
+        return EndTarget(target, ok, scaling);
     });
 }
 
@@ -103,7 +105,7 @@ SDL_Texture* BakedTextures::Solid(SDL_Color color, int w, int h, uint64_t frame)
     Put(key, h);
     return Steady(key, frame, [&]() -> SDL_Texture* {
         SDL_Texture* target = BeginTarget(SDL_PIXELFORMAT_XRGB8888, w, h, {color.r, color.g, color.b, 255});
-        return target ? EndTarget(target, true) : nullptr;
+        return target ? EndTarget(target, true, SDL_ScaleModeNearest) : nullptr;
     });
 }
 
@@ -117,7 +119,7 @@ SDL_Texture* BakedTextures::Composite(const CommandList& part, PixelRect bounds,
         bool ok = true;
         for (size_t i = 0; i < placed.size(); ++i) ok = placed.DrawUnblended(sdl_, i) && ok;
         SDL_RenderFlush(sdl_);
-        return EndTarget(target, ok);
+        return EndTarget(target, ok, SDL_ScaleModeNearest);
     });
 }
 

@@ -10,7 +10,7 @@
 // textures made from them: clear the cache when source textures are freed.
 #pragma once
 
-#include <SDL2/SDL_pixels.h>
+#include <SDL2/SDL_render.h>
 
 #include <cstdint>
 #include <map>
@@ -18,8 +18,6 @@
 
 #include "engine/render/draw_commands.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
@@ -54,7 +52,7 @@ private:
     SDL_Texture* Steady(const std::string& key, uint64_t frame, Make&& make);
     // A w x h render target, cleared to transparent and set as the target; nullptr on failure.
     SDL_Texture* BeginTarget(Uint32 format, int w, int h, SDL_Color clear);
-    SDL_Texture* EndTarget(SDL_Texture* target, bool ok);
+    SDL_Texture* EndTarget(SDL_Texture* target, bool ok, SDL_ScaleMode scaling);
 
     SDL_Renderer* sdl_;
     std::map<std::string, Entry> entries_;

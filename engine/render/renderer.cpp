@@ -95,7 +95,15 @@ struct Renderer::Target {
 };
 
 Renderer::Renderer(SDL_Renderer* sdl, bool retained, bool bake)
-    : sdl_(sdl), retained_(retained), bake_(bake), sprites_(sdl), textTextures_(sdl, fonts_), bakes_(sdl) {}
+    : sdl_(sdl),
+      retained_(retained),
+      bake_(bake),
+      // Software resamples smoothly only through a temporary surface per copy, which costs several
+      // times the copy; resampled copies are the passing frames of an animation (a still sprite is
+      // drawn at its own size), so there they are resampled nearest, as the GPU-less path always did.
+      sprites_(sdl, bake ? SDL_ScaleModeNearest : SDL_ScaleModeLinear),
+      textTextures_(sdl, fonts_, bake ? SDL_ScaleModeNearest : SDL_ScaleModeLinear),
+      bakes_(sdl) {}
 
 Renderer::~Renderer() = default;
 
@@ -142,11 +150,7 @@ bool Renderer::DrawFrame() {
     shown_ = 1 - shown_;
     whole_ = false;
     output_ = output;
-    if (frame_ % kSweepEveryFrames == 0) {
-        EvictUnused();
-    } else if (sprites_.DropRetired() > 0) {
-        Forget();
-    }
+    if (frame_ % kSweepEveryFrames == 0) EvictUnused();
     return !damage_.empty();
 }
 

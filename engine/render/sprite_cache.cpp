@@ -19,6 +19,9 @@ namespace {
 // Larger textures fail on many GPUs, and no sprite of a phone screen needs more.
 constexpr int kMaxSide = 4096;
 constexpr size_t kSizesPerSprite = 4;
+// A size asked for this many frames running is rasterised; a pulse that lingers at its turns a
+// frame or two does not make a new size each time.
+constexpr uint64_t kSteadyFrames = 6;
 // A sprite caught growing is rasterised this much bigger, so the next frames draw it scaled down.
 constexpr float kGrowthRoom = 1.25f;
 
@@ -54,13 +57,13 @@ std::optional<Vector2> SvgDocumentSize(std::string_view svg) {
     return std::nullopt;
 }
 
-SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scaling) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texture, scaling);
     }
     return texture;
 }
@@ -138,7 +141,7 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
         }
         entry.ok = entry.size.x > 0 && entry.size.y > 0;
     } else {
-        SDL_Texture* texture = ToTexture(renderer_, IMG_Load(file->string().c_str()));
+        SDL_Texture* texture = ToTexture(renderer_, IMG_Load(file->string().c_str()), scaling_);
         if (texture) {
             int w = 0, h = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -157,7 +160,7 @@ SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const
     SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, size.first, size.second);
     SDL_RWclose(rw);
-    SDL_Texture* texture = ToTexture(renderer_, surface);
+    SDL_Texture* texture = ToTexture(renderer_, surface, scaling_);
     if (!texture) {
         Debug::LogWarning("sprites: cannot rasterise '" + path + "' at " + std::to_string(size.first) + " x " +
                           std::to_string(size.second) + ": " + SDL_GetError());
@@ -176,14 +179,14 @@ SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const
 }
 
 bool SpriteCache::Steady(Entry& entry, PixelSize size, uint64_t frame) {
-    if (entry.askedFrame != frame) {
-        entry.askedBefore = entry.askedFrame + 1 == frame ? std::move(entry.askedNow) : std::vector<PixelSize>{};
-        entry.askedNow.clear();
-        entry.askedFrame = frame;
+    std::erase_if(entry.runs, [frame](const Entry::Run& r) { return r.last + 1 < frame; });
+    auto run = std::find_if(entry.runs.begin(), entry.runs.end(), [&](const Entry::Run& r) { return r.size == size; });
+    if (run == entry.runs.end()) {
+        entry.runs.push_back({size, frame, frame});
+        return false;
     }
-    if (std::find(entry.askedNow.begin(), entry.askedNow.end(), size) == entry.askedNow.end())
-        entry.askedNow.push_back(size);
-    return std::find(entry.askedBefore.begin(), entry.askedBefore.end(), size) != entry.askedBefore.end();
+    run->last = frame;
+    return frame - run->first + 1 >= kSteadyFrames;
 }
 
 // The cached size closest to `size`, preferring one at least as big (scaling down keeps it sharp).

@@ -1,7 +1,8 @@
 // Textures of "Sprites/x" resources for one SDL renderer. SVGs are rasterised at the pixel size they
 // are drawn, so a still sprite is copied without resampling; a sprite whose size changes from frame to
-// frame (a scale tween) is drawn from the nearest size it already has (rasterised with some room to
-// grow) until its size holds for two frames. A few sizes are kept per sprite. PNGs are loaded once.
+// frame (a scale tween, a looping pulse) is drawn from the nearest size it already has (rasterised
+// with some room to grow) until its size holds for a few frames. A few sizes are kept per sprite.
+// PNGs are loaded once.
 // Textures not drawn for a while are dropped (`Evict`). A missing or broken sprite is logged once and
 // then draws nothing.
 #pragma once
@@ -13,16 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include <SDL2/SDL_render.h>
+
 #include "engine/core/math.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `scaling`: how a texture drawn at another size is resampled.
+    SpriteCache(SDL_Renderer* renderer, SDL_ScaleMode scaling) : renderer_(renderer), scaling_(scaling) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -37,9 +39,6 @@ public:
     std::optional<Vector2> Size(const std::string& path);
     // Drops textures not drawn since `frame - maxAge`, and the retired ones; the number dropped.
     size_t Evict(uint64_t frame, uint64_t maxAge);
-    // A sprite wanted at more sizes than it keeps retires its least used one, which stays valid until
-    // this is called (after the frame that may still point at it is drawn); the number dropped.
-    size_t DropRetired();
     // Drops every texture (after the asset root changed).
     void Clear();
     size_t textureCount() const;
@@ -58,17 +57,24 @@ private:
         std::string bytes;  // the SVG source, kept for re-rasterising
         Vector2 size;
         std::map<PixelSize, Texture> textures;  // by texture size
-        // The sizes asked for in the last frame that asked and in the one before it.
-        uint64_t askedFrame = 0;
-        std::vector<PixelSize> askedNow, askedBefore;
+        // Sizes asked for in the frames up to the last, each with the first frame of its run.
+        struct Run {
+            PixelSize size;
+            uint64_t first, last;
+        };
+        std::vector<Run> runs;
     };
+    // A sprite wanted at more sizes than it keeps retires its least used one, which stays valid until
+    // the next Evict, after the frames that may still point at it; the number dropped.
+    size_t DropRetired();
     Entry& Load(const std::string& path);
     Texture* Rasterise(Entry& entry, PixelSize size, const std::string& path, uint64_t frame);
-    // Records the ask; true when the same size was asked for in the frame before.
+    // Records the ask; true when the size was asked for in each of the last few frames.
     static bool Steady(Entry& entry, PixelSize size, uint64_t frame);
     static std::pair<const PixelSize, Texture>* Nearest(Entry& entry, PixelSize size);
 
     SDL_Renderer* renderer_;
+    SDL_ScaleMode scaling_;
     std::map<std::string, Entry> entries_;
     std::vector<SDL_Texture*> retired_;
 };

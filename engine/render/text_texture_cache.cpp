@@ -44,7 +44,7 @@ TextTextureCache::Texture TextTextureCache::Get(int face, int pixelSize, int sty
             SDL_FreeSurface(surface);
             if (out.texture) {
                 SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+                SDL_SetTextureScaleMode(out.texture, scaling_);
             }
         }
     }

@@ -8,8 +8,7 @@
 #include <string>
 #include <tuple>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL2/SDL_render.h>
 
 namespace engine {
 
@@ -17,7 +16,8 @@ class FontLibrary;
 
 class TextTextureCache {
 public:
-    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts, SDL_ScaleMode scaling)
+        : renderer_(renderer), fonts_(fonts), scaling_(scaling) {}
     ~TextTextureCache();
     TextTextureCache(const TextTextureCache&) = delete;
     TextTextureCache& operator=(const TextTextureCache&) = delete;
@@ -40,6 +40,7 @@ private:
     };
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
+    SDL_ScaleMode scaling_;
     std::map<std::tuple<int, int, int, std::string>, Entry> entries_;
 };
 

@@ -89,8 +89,7 @@ TEST_F(RenderTest, AGrowingSpriteIsNotRasterisedEveryFrameAndSettlesAtItsSize) {
     }
     EXPECT_LE(sprites.Sizes("Sprites/test/disc").size(), 3u);  // a few sizes, not one a frame
     EXPECT_TRUE(Near(Pixel(200, 200), kDiscCentre));
-    display->Render();
-    display->Render();
+    for (int still = 0; still < 6; ++still) display->Render();
     Sizes held = sprites.Sizes("Sprites/test/disc");
     EXPECT_NE(std::find(held.begin(), held.end(), std::pair{130, 130}), held.end());  // 200 x 1.3 at half scale
 }

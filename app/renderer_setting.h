@@ -1,5 +1,5 @@
-// Which renderer draws the window: the command line's --renderer, else the "renderer" setting in
-// $XDG_CONFIG_HOME/puzzle-trio/settings.json (~/.config when unset), else auto.
+// Which renderer draws the window: the command line's --renderer, else the setting "renderer" of the
+// settings file (engine/data/settings.h), else auto.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace app {
 
-// `option` is the command line's value ("" when not given). A setting that is not auto, gpu or
+// `option` is the command line's value ("" when not given). A setting other than auto, gpu or
 // software is logged and read as auto.
 engine::RendererKind ChooseRenderer(const std::string& option);
 

@@ -98,27 +98,14 @@ void CommandList::Clear() {
 void CommandList::Fill(PixelRect dst, SDL_Color color, PixelRect clip) {
     PixelRect bounds = dst.Intersect(clip);
     if (bounds.empty() || color.a == 0) return;
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Fill;
-    c.color = color;
-    c.clip = clip;
-    c.dst = dst;
-    c.bounds = bounds;
-    commands_.push_back(c);
+    commands_.push_back({.kind = DrawCommand::Kind::Fill, .color = color, .clip = clip, .dst = dst, .bounds = bounds});
 }
 
 void CommandList::Copy(SDL_Texture* texture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip) {
     PixelRect bounds = dst.Intersect(clip);
     if (!texture || bounds.empty() || src.empty() || color.a == 0) return;
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Copy;
-    c.texture = texture;
-    c.color = color;
-    c.clip = clip;
-    c.dst = dst;
-    c.src = src;
-    c.bounds = bounds;
-    commands_.push_back(c);
+    commands_.push_back({.kind = DrawCommand::Kind::Copy, .texture = texture, .color = color, .clip = clip, .dst = dst,
+                         .src = src, .bounds = bounds});
 }
 
 void CommandList::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,

@@ -73,13 +73,15 @@ bool LoadTable(const char* path, OrderedMap<T>& map) {
 
 template <class T>
 bool Configs::GetJsonArray(const std::string& json, std::vector<T>& out, std::string& error) {
-    Json wrapper = Json::parse("{ \"Array\": " + json + "}", nullptr, false);
-    if (wrapper.is_discarded() || !wrapper["Array"].is_array()) {
+    // The text itself is the array (a leading byte-order mark is skipped by the parser); splicing it
+    // into a wrapper object would let text after the array add rows of its own.
+    Json rows = Json::parse(json, nullptr, false);
+    if (rows.is_discarded() || !rows.is_array()) {
         error = "not a JSON array";
         return false;
     }
     Wrapper<T> parsed;
-    for (const Json& item : wrapper["Array"]) {
+    for (const Json& item : rows) {
         if (!item.is_object()) {
             error = "a row is not an object";
             return false;

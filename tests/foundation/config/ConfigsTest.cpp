@@ -33,13 +33,29 @@ TEST_F(ConfigsTest, ALaterDuplicateIdReplacesTheRowInItsFirstPlace) {
 TEST_F(ConfigsTest, MalformedTextsAreErrors) {
     struct Case {
         const char* text;
-    } cases[] = {{"{}"}, {"[1,2]"}, {R"([{"ID":"one"}])"}, {"[{"}, {""}};
+    } cases[] = {{"{}"},
+                 {"[1,2]"},
+                 {R"([{"ID":"one"}])"},
+                 {"[{"},
+                 {""},
+                 {R"([{"ID":2147483648}])"},
+                 {R"([{"ID":1}], "Array": [{"ID":2}])"},
+                 {R"([{"ID":1}] [{"ID":2}])"}};
     for (const Case& c : cases) {
         std::vector<TPlayer> rows;
         std::string error;
         EXPECT_FALSE(Configs::GetJsonArray(c.text, rows, error)) << c.text;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST_F(ConfigsTest, ALeadingByteOrderMarkIsSkipped) {
+    std::vector<TPlayer> rows;
+    std::string error;
+    ASSERT_TRUE(Configs::GetJsonArray("\xEF\xBB\xBF[{\"ID\": 7, \"Exp\": 2147483647}]", rows, error)) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ID, 7);
+    EXPECT_EQ(rows[0].Exp, 2147483647);
 }
 
 TEST_F(ConfigsTest, AnEmptyArrayLeavesTheMapEmpty) {

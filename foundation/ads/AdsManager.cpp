@@ -6,6 +6,7 @@
 #include "foundation/ads/AdsUtil.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
+#include "foundation/profile/StoredValues.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/progress/TaskData.h"
 #include "foundation/dialogs/ToastManager.h"
@@ -15,6 +16,7 @@ using engine::PlayerPrefs;
 namespace {
 constexpr int kCooldownSeconds = static_cast<int>(Constant::CONSATNT_ADS_MAXTIME);
 constexpr int kReturnInterstitialSeconds = 300;
+constexpr double kLatestStamp = 253402300799;  // the last second of the year 9999
 
 int64_t ReadStamp(const char* key) {
     std::string text = PlayerPrefs::GetString(key, "nil");
@@ -24,7 +26,7 @@ int64_t ReadStamp(const char* key) {
         engine::Debug::LogWarning(std::string("malformed stored time stamp, read as never: ") + key);
         return 0;
     }
-    return static_cast<int64_t>(value);
+    return StoredValues::InRange(key, value, 0, kLatestStamp) ? static_cast<int64_t>(value) : 0;
 }
 
 void StoreStamp(const char* key, int64_t stamp) { PlayerPrefs::SetString(key, std::to_string(stamp)); }

@@ -6,6 +6,7 @@
 #include "engine/data/store.h"
 #include "foundation/config/Configs.h"
 #include "foundation/profile/Constant.h"
+#include "foundation/profile/StoredValues.h"
 
 REGISTER_COMPONENT(AudioManager);
 
@@ -23,8 +24,10 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::Init() {
-    switch_bg = engine::PlayerPrefs::GetInt(Constant::LOCAL_SWITCH_MUSIC, 1);
-    switch_eff = engine::PlayerPrefs::GetInt(Constant::LOCAL_SWITCH_EFFECT, 1);
+    switch_bg = StoredValues::ReadInt(Constant::LOCAL_SWITCH_MUSIC, Constant::SWITCH_OPEN, Constant::SWITCH_CLOSE,
+                                      Constant::SWITCH_OPEN);
+    switch_eff = StoredValues::ReadInt(Constant::LOCAL_SWITCH_EFFECT, Constant::SWITCH_OPEN, Constant::SWITCH_CLOSE,
+                                       Constant::SWITCH_OPEN);
     PlayBgMusic();
 }
 

@@ -85,7 +85,7 @@ void LoginData::SetSignInData(int id, int value) {
 
 void LoginData::ResetSignData() { StoreSignInData({}); }
 
-int LoginData::GetSerialLoginCount() const { return PlayerPrefs::GetInt(Constant::LOCAL_SERIALLOGIN, 0); }
+int LoginData::GetSerialLoginCount() const { return StoredValues::ReadInt(Constant::LOCAL_SERIALLOGIN, 0, 0, 7); }
 void LoginData::SetSerialLoginCount(int value) { PlayerPrefs::SetInt(Constant::LOCAL_SERIALLOGIN, value); }
 
 engine::DateTime LoginData::GetLastLoginTime() const {

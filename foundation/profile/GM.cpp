@@ -1,5 +1,7 @@
 #include "foundation/profile/GM.h"
 
+#include <climits>
+
 #include "engine/core/log.h"
 #include "engine/data/store.h"
 #include "engine/text/format.h"
@@ -30,6 +32,11 @@ struct GameScores {
 };
 constexpr const char* kSkinDataDefault = "0,1";
 constexpr const char* kSkinFreeTimeDefault = "-1,-1";
+constexpr int kGameCount = 3;
+constexpr int kSkinCount = 2;
+constexpr int kFinishCountCap = 10;
+
+int FinishCount() { return StoredValues::ReadInt(Constant::LOCAL_ISFRISTFINISH, 0, 0, kFinishCountCap); }
 
 const TPlayer* LevelRow(int level) { return Configs::TPlayers.Find(std::to_string(level)); }
 }  // namespace
@@ -46,9 +53,9 @@ bool GM::Init() {
 }
 
 void GM::LoadLocalData() {
-    diamond = PlayerPrefs::GetInt(Constant::LOCAL_DATA_DIAMOND, 0);
-    lv = PlayerPrefs::GetInt(Constant::LOCAL_DATA_LEVEL, 1);
-    exp = PlayerPrefs::GetInt(Constant::LOCAL_DATA_EXP, 0);
+    diamond = StoredValues::ReadInt(Constant::LOCAL_DATA_DIAMOND, 0, 0, INT_MAX);
+    lv = StoredValues::ReadInt(Constant::LOCAL_DATA_LEVEL, 1, 1, Constant::CONSTANT_MAXLV);
+    exp = StoredValues::ReadInt(Constant::LOCAL_DATA_EXP, 0, 0, INT_MAX);
     m_gameId = GetSavedGameID();
     m_skinID = GetLocalSkinID();
 }
@@ -72,7 +79,7 @@ engine::DateTime GM::GetInstallTime() const {
 bool GM::IsNewUser() const { return (engine::Clock::Get().Now() - GetInstallTime()).Days() == 0; }
 
 int GM::AddDiamond(int value, bool isPlayAni) {
-    diamond += value;
+    diamond = StoredValues::SaturatingAdd(diamond, value);
     PlayerPrefs::SetInt(Constant::LOCAL_DATA_DIAMOND, diamond);
     // Gems are paid for: this frame's save goes to the disk at once.
     PlayerPrefs::RequestDurableSave();
@@ -93,7 +100,7 @@ bool GM::ConsumeGEM(int value) {
 }
 
 bool GM::AddExp(int value) {
-    exp += value;
+    exp = StoredValues::SaturatingAdd(exp, value);
     if (lv >= Constant::CONSTANT_MAXLV) {
         lv = Constant::CONSTANT_MAXLV;
         const TPlayer* top = LevelRow(Constant::CONSTANT_MAXLV);
@@ -131,7 +138,7 @@ void GM::SetSavedGameID(int id) {
     PlayerPrefs::SetInt(Constant::LOCAL_GAMEID, id);
 }
 
-int GM::GetSavedGameID() const { return PlayerPrefs::GetInt(Constant::LOCAL_GAMEID, 0); }
+int GM::GetSavedGameID() const { return StoredValues::ReadInt(Constant::LOCAL_GAMEID, 0, 0, kGameCount); }
 std::string GM::GetSavedGameMap() const { return PlayerPrefs::GetString(Constant::LOCAL_OLDGAME, ""); }
 std::string GM::GetSavedLife() const { return PlayerPrefs::GetString(Constant::LOCAL_OLDLIFE, ""); }
 
@@ -178,22 +185,22 @@ int GM::GetG003ScoreRecord(int LvID) const {
         engine::Debug::LogWarning("malformed stored value, read as default: " + key);
         return -1;
     }
-    return value;
+    return StoredValues::InRange(key, value, -1, INT_MAX) ? value : -1;
 }
 
 bool GM::isFirstGame() const { return PlayerPrefs::GetInt(Constant::LOCAL_FIRSTGAME, 0) == 0; }
 void GM::SetFristGame() { PlayerPrefs::SetInt(Constant::LOCAL_FIRSTGAME, 1); }
-bool GM::IsFirstFinishGame() const { return PlayerPrefs::GetInt(Constant::LOCAL_ISFRISTFINISH, 0) < 2; }
+bool GM::IsFirstFinishGame() const { return FinishCount() < 2; }
 
 void GM::SetFirstFinishGame() {
-    int count = PlayerPrefs::GetInt(Constant::LOCAL_ISFRISTFINISH, 0);
-    if (count < 10) PlayerPrefs::SetInt(Constant::LOCAL_ISFRISTFINISH, count + 1);
+    int count = FinishCount();
+    if (count < kFinishCountCap) PlayerPrefs::SetInt(Constant::LOCAL_ISFRISTFINISH, count + 1);
 }
 
 bool GM::isFirstShare() const { return PlayerPrefs::GetInt(Constant::LOCALDATA_FIRSTSHARE, 0) == 0; }
 void GM::ResetFirstShare(int value) { PlayerPrefs::SetInt(Constant::LOCALDATA_FIRSTSHARE, value); }
 
-int GM::GetLocalSkinID() const { return PlayerPrefs::GetInt(Constant::LOCALDATA_SKIN_ID, 1); }
+int GM::GetLocalSkinID() const { return StoredValues::ReadInt(Constant::LOCALDATA_SKIN_ID, 1, 1, kSkinCount); }
 
 void GM::SetLocalSkinID(int id) {
     m_skinID = id;

@@ -1,10 +1,33 @@
 #include "foundation/profile/StoredValues.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/data/store.h"
 #include "engine/text/format.h"
 
 namespace StoredValues {
+
+bool InRange(const std::string& key, double value, double min, double max) {
+    if (value >= min && value <= max) return true;
+    static std::set<std::string> reported;
+    if (reported.insert(key).second)
+        engine::Debug::LogWarning("stored number out of range, read as default: " + key);
+    return false;
+}
+
+int ReadInt(const std::string& key, int defaultValue, int min, int max) {
+    int value = engine::PlayerPrefs::GetInt(key, defaultValue);
+    return InRange(key, value, min, max) ? value : defaultValue;
+}
+
+int SaturatingAdd(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 bool ParseIntList(const std::string& text, std::vector<int>& out) {
     out.clear();

@@ -1,5 +1,6 @@
-// Reading the store's comma-joined lists and dates. A value that does not have its form is logged with
-// its key and read as the default for this run; it is rewritten when the game next stores it.
+// Reading the store's numbers, comma-joined lists and dates. A value that does not have its form, or a
+// number outside the range the game can reach, is logged with its key and read as the default for this
+// run; it is rewritten when the game next stores it.
 #pragma once
 
 #include <string>
@@ -8,6 +9,14 @@
 #include "engine/core/time.h"
 
 namespace StoredValues {
+
+// Whether `value`, read from `key`, lies in [min, max]; a value outside is logged once per key.
+bool InRange(const std::string& key, double value, double min, double max);
+// The integer stored under `key` when it lies in [min, max]; `defaultValue` when it is absent, of
+// another type or out of range.
+int ReadInt(const std::string& key, int defaultValue, int min, int max);
+// a + b without overflow: held at the int range's ends. Counters grow through it.
+int SaturatingAdd(int a, int b);
 
 // The list stored under `key` as numbers; `defaultText` ("0,0,0") when absent or malformed.
 std::vector<int> ReadIntList(const std::string& key, const std::string& defaultText);

@@ -8,6 +8,7 @@
 #include "foundation/config/Configs.h"
 #include "foundation/progress/DotManager.h"
 #include "foundation/events/GlobalEventHandle.h"
+#include "foundation/profile/StoredValues.h"
 
 namespace {
 const TAchive* Row(int id) { return Configs::TAchives.Find(std::to_string(id)); }
@@ -92,7 +93,7 @@ void AchiveData::Add(int type, int value, bool isMerge) {
     auto it = achives.find(std::to_string(type));
     if (it == achives.end()) return;
     LocalData record = it->second;
-    record.value = isMerge ? record.value + value : std::max(record.value, value);
+    record.value = isMerge ? StoredValues::SaturatingAdd(record.value, value) : std::max(record.value, value);
     Store(record);
     GlobalEventHandle::EmitRefreshAchiveHandle(type);
     if (record.status != ACHIVE_STATUS_FINISHING) return;

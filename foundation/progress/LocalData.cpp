@@ -13,6 +13,8 @@ bool LocalData::Parse(const std::string& text, LocalData& out) {
     if (!engine::TryParseInt(parts[0], r.type) || !engine::TryParseInt(parts[1], r.value) ||
         !engine::TryParseInt(parts[2], r.key) || !engine::TryParseInt(parts[3], r.status))
         return false;
+    // Progress never goes below 0, and a record is in progress, reached or claimed.
+    if (r.value < 0 || r.status < -3 || r.status > -1) return false;
     out = r;
     return true;
 }

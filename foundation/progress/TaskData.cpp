@@ -8,6 +8,7 @@
 #include "foundation/config/Configs.h"
 #include "foundation/progress/DotManager.h"
 #include "foundation/events/GlobalEventHandle.h"
+#include "foundation/profile/StoredValues.h"
 
 namespace {
 const TTask* Row(int id) { return Configs::TTasks.Find(std::to_string(id)); }
@@ -75,7 +76,7 @@ void TaskData::Add(int id, int value, bool isMerge) {
     auto it = tasks.find(std::to_string(id));
     if (it == tasks.end()) return;
     LocalData record = it->second;
-    record.value = isMerge ? record.value + value : std::max(record.value, value);
+    record.value = isMerge ? StoredValues::SaturatingAdd(record.value, value) : std::max(record.value, value);
     Store(id, record);
     GlobalEventHandle::EmitRefreshTaskHandle(id);
     if (record.status != TASK_STATUS_FINISHING) return;

@@ -15,6 +15,8 @@ namespace engine::detail {
 namespace {
 
 constexpr int kMaxTemplateDepth = 32;
+// Objects nested deeper than any screen needs would only exhaust the stack of the recursive build.
+constexpr int kMaxObjectDepth = 64;
 
 bool IsRootPath(std::string_view path) { return path.empty() || path == "."; }
 
@@ -41,8 +43,9 @@ PathFinder FinderAmong(std::vector<GameObject*> roots) {
 // Builds the objects of one template file; references inside it resolve against its own root.
 class Loader {
 public:
-    Loader(std::shared_ptr<const TemplateDoc> doc, std::vector<std::string> chain)
-        : doc_(std::move(doc)), chain_(std::move(chain)) {}
+    // `depth` counts the objects above this file's root, in the files that include it.
+    Loader(std::shared_ptr<const TemplateDoc> doc, std::vector<std::string> chain, int depth = 0)
+        : doc_(std::move(doc)), chain_(std::move(chain)), depth_(depth) {}
 
     // Creates the object of `node` under `parent`, inactive, with its subtree; `active` receives the
     // node's own flag for the caller to apply. Returns what was created even on failure, so the
@@ -71,6 +74,7 @@ private:
 
     std::shared_ptr<const TemplateDoc> doc_;
     std::vector<std::string> chain_;  // template paths from the outermost file down to this one
+    int depth_;                       // of the object being built, from the outermost root
     std::vector<PendingLink> links_;
     std::optional<LoadError> error_;
 };
@@ -89,6 +93,10 @@ GameObject* Loader::Build(const Json& node, GameObject* parent, const std::strin
         Fail(where, "expected an object");
         return nullptr;
     }
+    if (depth_ >= kMaxObjectDepth) {
+        Fail(where, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+        return nullptr;
+    }
     if (node.contains("template")) return BuildNested(node, parent, where, active);
     if (!CheckKeys(node, where, {"name", "active", "tag", "layer", "rect", "components", "children"})) return nullptr;
 
@@ -105,11 +113,13 @@ GameObject* Loader::Build(const Json& node, GameObject* parent, const std::strin
     if (auto it = node.find("components"); !failed() && it != node.end()) AddComponents(*it, object, where);
     if (auto it = node.find("children"); !failed() && it != node.end()) {
         if (!it->is_array()) Fail(JoinPath(where, "children"), "expected a list of objects");
+        ++depth_;
         for (size_t i = 0; !failed() && i < it->size(); ++i) {
             bool childActive = true;
             GameObject* child = Build((*it)[i], object, IndexPath(where, "children", i), childActive);
             if (child) child->SetActive(childActive);
         }
+        --depth_;
     }
     return object;
 }
@@ -139,7 +149,7 @@ GameObject* Loader::BuildNested(const Json& node, GameObject* parent, const std:
 
     auto chain = chain_;
     chain.push_back(path);
-    Loader inner(doc, std::move(chain));
+    Loader inner(doc, std::move(chain), depth_);
     GameObject* object = inner.Build(doc->json, parent, "", active);
     if (!inner.failed()) inner.Link(FinderFrom(object));
     if (inner.failed()) {

@@ -108,5 +108,33 @@ TEST_F(TemplatesTest, NestingDeeperThanTheLimitFails) {
     std::filesystem::remove_all(dir);
 }
 
+// A template file of an object with `levels` of single children below it.
+void WriteNested(const std::filesystem::path& file, int levels) {
+    std::ofstream out(file);
+    for (int i = 0; i < levels; ++i) out << R"({"children": [)";
+    out << "{}";
+    for (int i = 0; i < levels; ++i) out << "]}";
+}
+
+TEST_F(TemplatesTest, ObjectsNestedDeeperThanTheLimitFailWithoutExhaustingTheStack) {
+    std::string dir = (std::filesystem::temp_directory_path() / "templates-objects-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(dir) / "Deep");
+    for (int levels : {63, 64, 3000}) WriteNested(std::filesystem::path(dir) / "Deep" / (std::to_string(levels) + ".json"), levels);
+    Resources::SetRoot(dir);
+
+    TemplateResult r = Templates::TryInstantiate("Deep/63");
+    EXPECT_NE(r.object, nullptr) << r.error;
+    std::string path = "children[0]";
+    for (int i = 1; i < 64; ++i) path += ".children[0]";
+    for (const char* file : {"Deep/64", "Deep/3000"}) {
+        r = Templates::TryInstantiate(file);
+        EXPECT_EQ(r.object, nullptr);
+        EXPECT_EQ(r.error, std::string(file) + ": " + path + ": objects nested more than 64 deep");
+    }
+    EXPECT_EQ(Runtime::Get().ActiveScene().rootCount(), 1);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace engine::templates_test

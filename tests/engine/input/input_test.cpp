@@ -114,6 +114,7 @@ TEST_F(InputTest, MissingObjectIsLoggedAndItsTapSkipped) {
     in.Tap("Canvas/nothing_here");
     h.Step(2);
     EXPECT_TRUE(h.Logged("nothing_here"));
+    ASSERT_EQ(probe->frames.size(), 2u);
     for (const auto& f : probe->frames) EXPECT_FALSE(f.down || f.up);
 }
 
@@ -136,6 +137,7 @@ TEST_F(InputTest, ScriptEndsWithItsObject) {
         h.Step(1);
     }
     h.Step(2);
+    ASSERT_EQ(probe->frames.size(), 3u);
     for (const auto& f : probe->frames) EXPECT_FALSE(f.down);
 }
 

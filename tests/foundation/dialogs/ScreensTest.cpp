@@ -12,6 +12,7 @@
 #include "foundation/ads/ADSimulator.h"
 #include "foundation/ads/AdsManager.h"
 #include "foundation/dialogs/DialogManager.h"
+#include "foundation/dialogs/Pause.h"
 #include "foundation/language/Language.h"
 #include "foundation/dialogs/Utils.h"
 
@@ -81,15 +82,40 @@ TEST_F(ScreensTest, AdOverlay) {
 }
 
 TEST_F(ScreensTest, PauseInEveryDisplayLanguage) {
+    struct Shown {
+        int code;
+        std::string title;
+        uint64_t pixels;  // a hash of the ribbon's title band
+    };
+    std::vector<Shown> shown;
     for (int code : {10, 40, 22, 30, 20, 28}) {
         Language::GetInstance().Set(code);
         Utils::ShowPause(999, {}, {}, {});
         harness.StepSeconds(0.5f);
         Shot("pause_" + std::to_string(code));
+        Pause* pause = DialogManager::Instance()->Top()->GetComponent<Pause>();
+        ASSERT_NE(pause, nullptr);
+        auto* title = pause->m_lb_title->GetComponent<engine::Text>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text.find("ERROR NO"), std::string::npos) << code;
+        Shown s{code, title->text, 1469598103934665603ull};
+        for (float y : {952.f, 960.f, 968.f})
+            for (float x = 240; x <= 480; x += 2) {
+                Color c = display->ReadPixel({x, y});
+                s.pixels = (s.pixels ^ static_cast<uint64_t>(c.r * 255 + c.g * 255 * 256 + c.b * 255 * 65536)) * 1099511628211ull;
+            }
+        shown.push_back(std::move(s));
         DialogManager::Instance()->Close();
         harness.Step();
     }
     Language::GetInstance().Set(10);
+    // Each language draws its own title: two languages with different titles never look alike.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (shown[i].title == shown[j].title) continue;
+            EXPECT_NE(shown[i].pixels, shown[j].pixels) << shown[i].code << " and " << shown[j].code;
+        }
+    }
 }
 
 }  // namespace

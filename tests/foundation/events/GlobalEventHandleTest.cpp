@@ -21,7 +21,11 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(GlobalEventHandleTest, RaiseWithoutHandlersIsSilent) {
+TEST_F(GlobalEventHandleTest, ClearAllLeavesNoHandlerToRaise) {
+    Listener a{&log, "a"};
+    GlobalEventHandle::DoGoHome += {&a, &Listener::OnGoHome};
+    GlobalEventHandle::OnClickPageButtonHandle += {&a, &Listener::OnPage};
+    GlobalEventHandle::ClearAll();
     GlobalEventHandle::EmitDoGoHome();
     GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
     EXPECT_TRUE(log.empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/foundation/FoundationTest.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
@@ -105,6 +107,21 @@ TEST_F(LanguageTest, AMissingFontLeavesLabelsTheirFont) {
     harness.Step();
     EXPECT_EQ(label->m_text->font, "font/own");
     EXPECT_FALSE(label->m_text->text.empty());
+}
+
+TEST_F(LanguageTest, AMalformedFontTableEntryReadsAsNoFont) {
+    for (const char* table : {R"(["font/font_common"])", R"({"font/font_common": "DejaVuSans.ttf"})",
+                              R"({"font/font_common": [3, {"file": 4}, {"name": "x"}]})"}) {
+        TempAssets assets;
+        std::ofstream(engine::Resources::Root() / "fonts.json") << table;
+        Language::Discard();
+        LanguageComponent* label = MakeLabel("TXT_NO_50014");
+        label->gameObject()->GetComponent<engine::Text>()->font = "font/own";
+        harness.Step();
+        EXPECT_EQ(Language::GetFont(), "") << table;
+        EXPECT_EQ(label->m_text->font, "font/own") << table;
+        engine::Destroy(label->gameObject());
+    }
 }
 
 class AudioManagerTest : public FoundationTest {

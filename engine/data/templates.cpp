@@ -12,8 +12,8 @@ TemplateResult Templates::TryInstantiate(std::string_view path, GameObject* pare
     return detail::InstantiateNode(doc, doc->json, parent);
 }
 
-TemplateResult Templates::TryInstantiateJson(const Json& tree, std::string_view source, GameObject* parent) {
-    auto doc = std::make_shared<const detail::TemplateDoc>(detail::TemplateDoc{tree, std::string(source)});
+TemplateResult Templates::TryInstantiateJson(Json tree, std::string_view source, GameObject* parent) {
+    auto doc = std::make_shared<const detail::TemplateDoc>(detail::TemplateDoc{std::move(tree), std::string(source)});
     return detail::InstantiateNode(doc, doc->json, parent);
 }
 

@@ -31,8 +31,9 @@ public:
     // Instantiates the template at `path` under `parent` (a root of the active scene when null).
     // Awake/OnEnable run for the whole new tree before this returns, if it is active in hierarchy.
     static TemplateResult TryInstantiate(std::string_view path, GameObject* parent = nullptr);
-    // Same from an already-parsed tree; `source` names it in messages.
-    static TemplateResult TryInstantiateJson(const Json& tree, std::string_view source, GameObject* parent = nullptr);
+    // Same from an already-parsed tree, which the new objects keep (pass a temporary or move it in: a
+    // copy of a deep tree costs stack); `source` names it in messages.
+    static TemplateResult TryInstantiateJson(Json tree, std::string_view source, GameObject* parent = nullptr);
     // Logs the error and returns nullptr on failure.
     static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
     // Copies a live object's tree (components re-created from their templates' data). Only objects

@@ -59,9 +59,11 @@ LocalData AchiveData::Get(int type) const {
 
 void AchiveData::Read() {
     std::vector<TAchive> firstRows;
-    for (const auto& [id, row] : Configs::TAchives)
+    for (const auto& entry : Configs::TAchives) {
+        const TAchive& row = entry.second;
         if (std::none_of(firstRows.begin(), firstRows.end(), [&](const TAchive& r) { return r.Type == row.Type; }))
             firstRows.push_back(row);
+    }
     std::stable_sort(firstRows.begin(), firstRows.end(), [](const TAchive& a, const TAchive& b) { return a.Type < b.Type; });
 
     for (const TAchive& first : firstRows) {

@@ -1,0 +1,282 @@
+// The chain half of the game-1 screen: what the model decides after a move, animated.
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/log.h"
+#include "engine/data/templates.h"
+#include "engine/text/format.h"
+#include "engine/tween/tweens.h"
+#include "foundation/audio/AudioManager.h"
+#include "foundation/dialogs/DialogManager.h"
+#include "games/number_merge/blocks/G1Block.h"
+#include "games/number_merge/blocks/G1BlockEvent.h"
+#include "games/number_merge/dialogs/Finish.h"
+#include "games/number_merge/dialogs/G1UIManager.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game1/Game1Manager.h"
+
+namespace {
+constexpr const char* kNewNumberTemplate = "Prefabs/G00104";
+constexpr const char* kFinishTemplate = "Prefabs/finish";
+constexpr const char* kResultTemplate = "Prefabs/G00102";
+constexpr int kContinueDialogsBeforeResult = 1000;
+constexpr int kBannerFrom = 2;
+constexpr int kTokenFrom = 5;
+constexpr float kPathStepSeconds = 0.1f;
+constexpr float kDropSeconds = 0.3f;  // G1Block::Move
+constexpr float kDropRestSeconds = 0.2f;
+constexpr float kHeartJumpHeight = 40;
+
+}  // namespace
+
+void Game1Manager::Delete(const std::vector<int>& list, int index) {
+    AudioManager::Effect("sound_eff_clear_1");
+    const std::vector<PathRDM> paths = FindPath(list, index);
+    m_dobleTotal += 1;
+    const size_t longest = paths.empty() ? 0 : paths.front().paths.size();
+
+    engine::Sequence merge;
+    for (const PathRDM& path : paths) {
+        G1Block* block = blocks[path.index].get();
+        blocks[path.index] = nullptr;
+        if (!block) continue;
+        block->ShowScore();
+        if (path.paths.size() < 2) {
+            model()->FreeBlock(block->gameObject());
+            continue;
+        }
+        const AVec2 a = path.paths[0], b = path.paths[1];
+        const int next = path.index + (b.x - a.x) + Game1DataLoader::CONSTANT_MAP_COL * (b.y - a.y);
+        const float delay = static_cast<float>(longest - path.paths.size()) * kPathStepSeconds;
+        merge.Insert(0, block->DelayMove(next, delay));
+    }
+    merge.AppendInterval(kPathStepSeconds)
+        .AppendCallback([this, index] {
+            Game1DataLoader* m = model();
+            if (!m) return;
+            PlayDoubleAni();
+            G1Block* target = blocks[index].get();
+            if (target) target->setNum(m->GetNumber(index));
+            AddNewLife(target);
+            m->Down();
+        })
+        .SetTarget(this);
+    merge.Play();
+    model()->SetIsPlaying(true);
+    RefreshScore(true);
+}
+
+std::vector<Game1Manager::PathRDM> Game1Manager::FindPath(const std::vector<int>& list, int index) const {
+    int minRow = INT_MAX, maxRow = INT_MIN, minCol = INT_MAX, maxCol = INT_MIN;
+    for (int cell : list) {
+        minRow = std::min(minRow, Game1DataLoader::GetRow(cell));
+        maxRow = std::max(maxRow, Game1DataLoader::GetRow(cell));
+        minCol = std::min(minCol, Game1DataLoader::GetCol(cell));
+        maxCol = std::max(maxCol, Game1DataLoader::GetCol(cell));
+    }
+    if (list.empty()) return {};
+    Grid grid(maxCol - minCol + 1, maxRow - minRow + 1);
+    std::vector<sGridRMD> cells;
+    for (int r = minRow; r <= maxRow; ++r) {
+        for (int c = minCol; c <= maxCol; ++c) {
+            const int cell = Game1DataLoader::GetIndex(r, c);
+            const bool inGroup = std::find(list.begin(), list.end(), cell) != list.end();
+            grid.setWalk(c - minCol, r - minRow, inGroup);
+            if (inGroup && cell != index) cells.emplace_back(r, c, r - minRow, c - minCol);
+        }
+    }
+    const AVec2 target{Game1DataLoader::GetCol(index) - minCol, Game1DataLoader::GetRow(index) - minRow};
+    std::vector<PathRDM> paths;
+    for (const sGridRMD& cell : cells) {
+        grid.Clear();
+        AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
+        PathRDM path;
+        for (const Node* node : finder.Find({cell.gridCol, cell.gridRow}, target)) path.paths.push_back({node->x, node->y});
+        path.index = Game1DataLoader::GetIndex(cell.gameRow, cell.gameCol);
+        paths.push_back(std::move(path));
+    }
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const PathRDM& a, const PathRDM& b) { return a.paths.size() > b.paths.size(); });
+    return paths;
+}
+
+void Game1Manager::AddNewLife(G1Block*) {
+    const int slot = model()->AddLife();
+    if (slot < 0) return;
+    G1BlockEvent* tile = CreateNewLife(model()->BloodList()[slot], bloodBox.get(), slot);
+    if (!tile) return;
+    const engine::Transform* marker = bloodPosList[slot]->transform();
+    tile->transform()->SetPosition(marker->position());
+    tile->transform()->localScale = engine::Vector3::one();
+    tile->SetDisableDrag(slot != 0);
+    engine::Tweens::Scale(tile->gameObject(), marker->localScale, 0.3f).Play();
+}
+
+void Game1Manager::Drop(const std::vector<sDropData>& dropList, const std::vector<int>& newList) {
+    engine::Sequence drop;
+    for (const sDropData& d : dropList) {
+        G1Block* block = blocks[d.srcIdx].get();
+        blocks[d.srcIdx] = nullptr;
+        blocks[d.dstIdx] = block;
+        if (!block) continue;
+        block->SetIndex(d.dstIdx);
+        drop.Insert(0, block->Move(d.dstIdx));
+    }
+    std::array<int, Game1DataLoader::CONSTANT_MAP_COL> above{};
+    for (int cell : newList) {
+        const int col = Game1DataLoader::GetCol(cell);
+        G1Block* block = model()->CreateBlock(model()->GetNumber(cell), cell, gameBox.get());
+        blocks[cell] = block;
+        if (!block) continue;
+        block->SetPosition(Game1DataLoader::CONSTANT_MAP_ROW + above[col]++, col);
+        drop.Insert(0, block->Move(cell));
+    }
+    if (dropList.empty() && newList.empty()) drop.AppendInterval(kDropSeconds);
+    drop.AppendInterval(kDropRestSeconds)
+        .AppendCallback([this] {
+            Game1DataLoader* m = model();
+            if (!m) return;
+            m->SetIsPlaying(false);
+            m->AutoDelete();
+            GameOver();
+        })
+        .SetTarget(this);
+    drop.Play();
+    model()->SetIsPlaying(true);
+}
+
+void Game1Manager::PlayDoubleAni() {
+    if (m_dobleTotal < kBannerFrom) return;
+    if (m_img_double) {
+        engine::GameObject* banner = m_img_double->gameObject();
+        if (engine::GameObject* label = banner->Find("txt"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->text = engine::Format("{0}", m_dobleTotal);
+        engine::Tweens::Kill(banner);
+        banner->transform()->localScale = {0.5f, 0.5f, 0.5f};
+        banner->SetActive(true);
+        engine::Ref<engine::GameObject> ref(banner);
+        engine::Sequence show;
+        show.Append(engine::Tweens::Scale(banner, 1, 0.2f).SetEase(engine::Ease::OutBack))
+            .AppendInterval(0.5f)
+            .AppendCallback([ref] {
+                if (ref) ref->SetActive(false);
+            })
+            .SetTarget(banner);
+        show.Play();
+    }
+    engine::Debug::Log(engine::Format("Double:{0}", m_dobleTotal));
+    if (m_dobleTotal >= kTokenFrom) Game1DataLoader::CallSetTokenDef();
+}
+
+void Game1Manager::PlayNewNumber(int number) {
+    engine::GameObject* popup = engine::Templates::Instantiate(kNewNumberTemplate, gameObject());
+    if (!popup) return;
+    if (engine::GameObject* shown = popup->Find("prefab_max"))
+        if (auto* block = shown->GetComponent<G1Block>()) {
+            block->RemoveClick();
+            block->setNum(number);
+        }
+    popup->transform()->localScale = {1, 0, 1};
+    engine::Ref<engine::GameObject> ref(popup);
+    engine::Sequence open;
+    open.Append(engine::Tweens::Scale(popup, 1, 0.1f))
+        .AppendInterval(1)
+        .AppendCallback([ref] {
+            if (ref) engine::Destroy(ref.get());
+        })
+        .SetTarget(popup);
+    open.Play();
+    AudioManager::Effect("sound_eff_newNum");
+}
+
+void Game1Manager::OnRandomHeart() {
+    if (!m_img_heart) return;
+    engine::GameObject* heart = m_img_heart.get();
+    engine::Tweens::Kill(heart);
+    heart->transform()->SetLocalPosition(G1Block::CellPosition(model()->HeartIndex()));
+    heart->transform()->localScale = {0.2f, 0.2f, 0.2f};
+    heart->SetActive(true);
+    engine::Sequence appear;
+    appear.Append(engine::Tweens::Scale(heart, 1.1f, 0.5f))
+        .Append(engine::Tweens::Scale(heart, 1.0f, 0.3f))
+        .AppendCallback([ref = engine::Ref<engine::GameObject>(heart)] {
+            if (!ref) return;
+            engine::Sequence pulse;
+            pulse.Append(engine::Tweens::Scale(ref.get(), 1.1f, 0.5f))
+                .Append(engine::Tweens::Scale(ref.get(), 1.0f, 0.5f))
+                .SetLoops(-1)
+                .SetTarget(ref.get());
+            pulse.Play();
+        })
+        .SetTarget(heart);
+    appear.Play();
+}
+
+void Game1Manager::UseHeart(int idx) {
+    G1Block* view = blocks[idx].get();
+    if (!m_img_heart || !view) {
+        // Nothing to animate: the +1 still has to end the heart.
+        model()->SetHeartIndex(-1);
+        if (view) view->setNum(model()->GetNumber(idx));
+        model()->AutoDelete();
+        return;
+    }
+    engine::GameObject* heart = m_img_heart.get();
+    engine::Tweens::Kill(heart);
+    heart->transform()->localScale = engine::Vector3::one();
+    engine::Ref<G1Block> target(view);
+    engine::Sequence jump;
+    jump.Append(engine::Tweens::Jump(heart, view->transform()->position(), kHeartJumpHeight, 1, 0.5f))
+        .AppendCallback([this, target, idx, ref = engine::Ref<engine::GameObject>(heart)] {
+            Game1DataLoader* m = model();
+            if (!m || !target) return;
+            target->setNum(m->GetNumber(idx));
+            if (ref) ref->SetActive(false);
+            G1Block* copy = m->CreateBlock(target->Number(), idx, gameBox.get());
+            AudioManager::Effect("sound_eff_click_1");
+            if (!copy) {
+                m->SetHeartIndex(-1);
+                m->AutoDelete();
+                return;
+            }
+            // Taps on the copy do nothing while it fades; it leaves the pool for good.
+            copy->RemoveClick();
+            copy->gameObject()->SetParent(gameObject(), true);
+            engine::Ref<G1Block> copyRef(copy);
+            engine::Tweens::Scale(copy->gameObject(), 1.5f, 0.5f).Play();
+            copy->FadeOut()
+                .OnComplete([this, copyRef] {
+                    Game1DataLoader* model = this->model();
+                    if (!model) return;
+                    model->SetHeartIndex(-1);
+                    model->AutoDelete();
+                    if (copyRef) engine::Destroy(copyRef->gameObject());
+                })
+                .Play();
+            GameOver();
+        })
+        .SetTarget(heart);
+    jump.Play();
+}
+
+void Game1Manager::GameOver() {
+    Game1DataLoader* m = model();
+    if (!m || m->IsPlaying() || m->HeartIndex() != -1 || !m->IsGameOver()) return;
+    // The landing and the drop end both ask; one run ends once.
+    if (m_overDialog) return;
+    engine::GameObject* dialog = nullptr;
+    if (m->FinishCount() < kContinueDialogsBeforeResult) {
+        m->SetFinishCount(m->FinishCount() + 1);
+        if (auto* finish = DialogSteps::Make<Finish>(kFinishTemplate)) {
+            finish->Load(1, m->GetMapMaxNumber());
+            dialog = finish->gameObject();
+        }
+    } else if (auto* result = DialogSteps::Make<G1UIManager>(kResultTemplate)) {
+        result->Load(m->Score(), m->MaxScore());
+        dialog = result->gameObject();
+    }
+    m_markTips = false;
+    if (!dialog) return;
+    m_overDialog = dialog;
+    DialogManager::Instance()->show(dialog, true);
+}

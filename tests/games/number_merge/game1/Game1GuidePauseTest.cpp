@@ -71,8 +71,9 @@ TEST_F(Game1GuideTest, RestartDuringTheGuideUndoesItAndRunsItAgain) {
         harness.Step();
     }
     ExpectGuideShown();
-    for (int i = 0; i < Game1DataLoader::kCellCount; ++i)
+    for (int i = 0; i < Game1DataLoader::kCellCount; ++i) {
         if (i < 11 || i > 13) EXPECT_FALSE(Lifted(manager->BlockAt(i)->gameObject())) << i;
+    }
     EXPECT_EQ(Board(), "4,1,1,5,5,1,3,2,4,2,3,2,1,2,1,3,2,1,2,3,5,4,5,3,2");
     EXPECT_EQ(engine::FindObjectsOfType<G1BlockEvent>().size(), 5u);
 }

@@ -72,7 +72,8 @@ TEST_F(Game1GuideTest, RestartDuringTheGuideUndoesItAndRunsItAgain) {
     }
     ExpectGuideShown();
     for (int i = 0; i < Game1DataLoader::kCellCount; ++i) {
-        if (i < 11 || i > 13) EXPECT_FALSE(Lifted(manager->BlockAt(i)->gameObject())) << i;
+        const bool guideCell = i >= 11 && i <= 13;
+        EXPECT_EQ(Lifted(manager->BlockAt(i)->gameObject()), guideCell) << i;
     }
     EXPECT_EQ(Board(), "4,1,1,5,5,1,3,2,4,2,3,2,1,2,1,3,2,1,2,3,5,4,5,3,2");
     EXPECT_EQ(engine::FindObjectsOfType<G1BlockEvent>().size(), 5u);

@@ -24,6 +24,7 @@
 #include "games/number_merge/dialogs/DialogSteps.h"
 #include "games/number_merge/game1/G1Dialog.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game1/GuideFinger.h"
 
 REGISTER_COMPONENT(Game1Manager);
 REGISTER_METHOD_ARG(Game1Manager, OnClickProp, int);
@@ -41,7 +42,6 @@ constexpr float kFingerBob = 10;
 // The tile floats this far above the finger, so the player sees where it lands.
 constexpr float kTileAboveFinger = 100;
 
-engine::Vector3 Add(engine::Vector3 a, engine::Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 }  // namespace
 
 void Game1Manager::Bind(engine::Fields& f) {
@@ -377,8 +377,7 @@ void Game1Manager::runGuide() {
     engine::Sequence bob;
     bob.AppendCallback([fingerRef, maskRef, cellRef, offset] {
            if (!fingerRef || !maskRef || !cellRef) return;
-           engine::Vector3 at = maskRef->transform()->InverseTransformPoint(cellRef->transform()->position());
-           fingerRef->transform()->SetPosition(maskRef->transform()->TransformPoint(Add(at, offset)));
+           GuideFinger::PlaceAt(fingerRef.get(), maskRef.get(), cellRef.get(), offset);
            fingerRef->SetActive(true);
        })
         .Append(engine::Tweens::LocalMove(finger, {0, -kFingerBob, 0}, 0.5f).SetRelative())

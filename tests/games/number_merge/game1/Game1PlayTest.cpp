@@ -208,3 +208,24 @@ TEST_F(Game1ScreenTest, TheLastLifeThatMergesRefillsAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game1ScreenTest, ARunLeftMidGameIsTheRunFoundOnTheNextStart) {
+    GuideDone();
+    StoreRun(kQuietBoard, "1,-1,2,0,0", 120);
+    Open();
+    TapCell(6);
+    const std::string board = Board();
+    const auto lives = model->BloodList();
+    engine::Destroy(screen);
+    harness.Step(2);
+    Open();
+    EXPECT_EQ(Board(), board);
+    EXPECT_EQ(model->BloodList(), lives);
+    EXPECT_EQ(model->Score(), 120);
+    ExpectViewsMatchModel();
+    EXPECT_EQ(manager->LifeTile(0)->Number(), -1);
+}
+
+}  // namespace

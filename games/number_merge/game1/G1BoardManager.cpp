@@ -16,6 +16,7 @@
 #include "foundation/language/LanguageComponent.h"
 #include "foundation/profile/Constant.h"
 #include "games/number_merge/game1/GuideFinger.h"
+#include "games/number_merge/game1/LifeTiles.h"
 
 REGISTER_COMPONENT(G1BoardManager);
 REGISTER_METHOD(G1BoardManager, OnClickReturn);
@@ -24,7 +25,6 @@ REGISTER_METHOD(G1BoardManager, OnTouchScreen);
 
 namespace {
 constexpr const char* kCellTemplate = "Prefabs/G00101";
-constexpr const char* kTileTemplate = "Prefabs/G00105";
 constexpr int kCellSize = G1Block::kCellSize;
 // The scripted rows: the first is on the board at the start, each later one drops in at a step.
 constexpr std::array<std::array<int, G1BoardManager::kCells>, 6> kNextMap = {{
@@ -130,19 +130,9 @@ G1Block* G1BoardManager::MakeCell(int value, int c, int row) {
 }
 
 G1BlockEvent* G1BoardManager::MakeTile(int value, int slot) {
-    engine::GameObject* obj = engine::Templates::Instantiate(kTileTemplate, bloodBox.get());
-    G1BlockEvent* tile = obj ? obj->GetComponent<G1BlockEvent>() : nullptr;
-    if (!tile) {
-        if (obj) engine::Destroy(obj);
-        return nullptr;
-    }
-    tile->Init(value, slot);
-    tile->OnDownHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { onBegainDragLife(o, e); };
-    tile->OnDragHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { OnDragLife(o, e); };
-    tile->OnUpHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { OnEndDragLife(o, e); };
-    const engine::Transform* marker = bloodPosList[slot]->transform();
-    obj->transform()->SetLocalPosition(marker->localPosition());
-    obj->transform()->localScale = marker->localScale;
+    G1BlockEvent* tile = LifeTiles::Make(value, slot, bloodBox.get(), bloodPosList);
+    if (!tile) return nullptr;
+    LifeTiles::Bind(tile, this);
     bloodList[slot] = tile;
     return tile;
 }
@@ -344,21 +334,7 @@ void G1BoardManager::MoveBloodToMap(int c) {
         Run(flight);
     }
 
-    for (int i = 0; i + 1 < static_cast<int>(bloodList.size()); ++i) {
-        bloodList[i] = bloodList[i + 1];
-        G1BlockEvent* next = bloodList[i].get();
-        if (!next) continue;
-        next->SetIndex(i);
-        engine::GameObject* obj = next->gameObject();
-        engine::Tweens::Kill(obj);
-        const engine::Transform* slot = bloodPosList[i]->transform();
-        engine::Sequence slide;
-        slide.Append(engine::Tweens::LocalMove(obj, slot->localPosition(), kFlightSeconds))
-            .Join(engine::Tweens::Scale(obj, slot->localScale, kFlightSeconds));
-        next->SetDisableDrag(false);
-        Run(slide);
-    }
-    bloodList.back() = nullptr;
+    LifeTiles::ShiftUp(bloodList, bloodPosList, kFlightSeconds);
 }
 
 void G1BoardManager::Merge() {

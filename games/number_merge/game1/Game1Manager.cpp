@@ -25,12 +25,12 @@
 #include "games/number_merge/game1/G1Dialog.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game1/GuideFinger.h"
+#include "games/number_merge/game1/LifeTiles.h"
 
 REGISTER_COMPONENT(Game1Manager);
 REGISTER_METHOD_ARG(Game1Manager, OnClickProp, int);
 
 namespace {
-constexpr const char* kLifeTemplate = "Prefabs/G00105";
 constexpr const char* kTipTemplate = "Prefabs/G00106";
 constexpr int kTaskMoves = 100102;
 constexpr float kFlightSeconds = 0.2f;
@@ -124,28 +124,15 @@ void Game1Manager::InitLife() {
         if (bloodList[i]) engine::Destroy(bloodList[i]->gameObject());
         bloodList[i] = nullptr;
         if (lives[i] == 0) continue;
-        G1BlockEvent* tile = CreateNewLife(lives[i], bloodBox.get(), i);
-        if (!tile) continue;
-        const engine::Transform* slot = bloodPosList[i]->transform();
-        tile->transform()->SetLocalPosition(slot->localPosition());
-        tile->transform()->localScale = slot->localScale;
-        tile->SetDisableDrag(i != 0);
+        if (G1BlockEvent* tile = CreateNewLife(lives[i], bloodBox.get(), i)) tile->SetDisableDrag(i != 0);
     }
     m_markTips = true;
 }
 
 G1BlockEvent* Game1Manager::CreateNewLife(int number, engine::GameObject* parent, int idx) {
-    engine::GameObject* obj = engine::Templates::Instantiate(kLifeTemplate, parent);
-    G1BlockEvent* tile = obj ? obj->GetComponent<G1BlockEvent>() : nullptr;
-    if (!tile) {
-        engine::Debug::LogError(std::string("game 1: the life tile template has no G1BlockEvent: ") + kLifeTemplate);
-        if (obj) engine::Destroy(obj);
-        return nullptr;
-    }
-    tile->Init(number, idx);
-    tile->OnDownHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { onBegainDragLife(o, e); };
-    tile->OnDragHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { OnDragLife(o, e); };
-    tile->OnUpHandle = [this](engine::GameObject* o, const engine::PointerEventData& e) { OnEndDragLife(o, e); };
+    G1BlockEvent* tile = LifeTiles::Make(number, idx, parent, bloodPosList);
+    if (!tile) return nullptr;
+    LifeTiles::Bind(tile, this);
     bloodList[idx] = tile;
     return tile;
 }
@@ -308,27 +295,7 @@ void Game1Manager::MoveBloodToMap(G1Block* toObj) {
         .SetTarget(tile);
     flight.Play();
 
-    for (int i = 0; i + 1 < static_cast<int>(bloodList.size()); ++i) {
-        bloodList[i] = bloodList[i + 1];
-        G1BlockEvent* next = bloodList[i].get();
-        if (!next) continue;
-        next->SetIndex(i);
-        engine::GameObject* obj = next->gameObject();
-        engine::Tweens::Kill(obj);
-        const engine::Transform* slot = bloodPosList[i]->transform();
-        engine::Sequence slide;
-        slide.Append(engine::Tweens::LocalMove(obj, slot->localPosition(), kSlideSeconds))
-            .Join(engine::Tweens::Scale(obj, slot->localScale, kSlideSeconds))
-            .SetTarget(obj);
-        if (i == 0) {
-            engine::Ref<G1BlockEvent> ref(next);
-            slide.AppendCallback([ref] {
-                if (ref) ref->SetDisableDrag(false);
-            });
-        }
-        slide.Play();
-    }
-    bloodList.back() = nullptr;
+    LifeTiles::ShiftUp(bloodList, bloodPosList, kSlideSeconds);
     m->SetIsPlaying(true);
 }
 

@@ -1,3 +1,6 @@
+// Dialogs room: the game-over continue dialog (Finish) and the result dialogs of games 1 and 2
+// (G1UIManager, G2UIManager), with the steps they share.
+//
 // Steps the game-over dialogs and the games share: making a dialog from its template on the dialog
 // layer, closing it once, and continuing a run of game 1 with a fresh queue.
 #pragma once

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "engine/data/fields.h"
+#include "engine/device/application.h"
 #include "engine/text/format.h"
 #include "foundation/ads/AdsManager.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/dialogs/ToastManager.h"
 #include "foundation/events/GlobalEventHandle.h"
+#include "foundation/links/OutsideLinks.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
-#include "games/number_merge/dialogs/StorePage.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 
 REGISTER_COMPONENT(G1UIManager);
@@ -103,4 +104,4 @@ void G1UIManager::OnClickHome() {
     GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
 }
 
-void G1UIManager::OnClickShare() { StorePage::Open(); }
+void G1UIManager::OnClickShare() { engine::Application::OpenURL(OutsideLinks::StorePage()); }

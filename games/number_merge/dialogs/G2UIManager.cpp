@@ -1,14 +1,15 @@
 #include "games/number_merge/dialogs/G2UIManager.h"
 
 #include "engine/data/fields.h"
+#include "engine/device/application.h"
 #include "foundation/ads/AdsManager.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/events/GlobalEventHandle.h"
+#include "foundation/links/OutsideLinks.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "games/number_merge/dialogs/G1UIManager.h"
 #include "games/number_merge/dialogs/G2ResultHost.h"
-#include "games/number_merge/dialogs/StorePage.h"
 
 REGISTER_COMPONENT(G2UIManager);
 REGISTER_METHOD(G2UIManager, OnClickAds);
@@ -65,4 +66,4 @@ void G2UIManager::OnClickHome() {
     GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
 }
 
-void G2UIManager::OnClickRate() { StorePage::Open(); }
+void G2UIManager::OnClickRate() { engine::Application::OpenURL(OutsideLinks::StorePage()); }

@@ -7,7 +7,7 @@
 #include "foundation/dialogs/ToastManager.h"
 #include "games/number_merge/dialogs/Finish.h"
 #include "games/number_merge/dialogs/G1UIManager.h"
-#include "games/number_merge/dialogs/StorePage.h"
+#include "foundation/links/OutsideLinks.h"
 
 namespace {
 
@@ -193,20 +193,8 @@ TEST_F(Game1DialogsTest, ShareOpensTheStorePageOfThisApp) {
     Press("btn_share");
     engine::Application::SetOpenUrlHook({});
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], engine::Format(StorePage::kDefaultLinkFormat, StorePage::UrlEncode(engine::Application::identifier())));
+    EXPECT_EQ(opened[0], OutsideLinks::StorePage());
     EXPECT_TRUE(Result());  // the dialog stays
-}
-
-TEST(StorePageTest, TheLinkIsAnHttpsSettingWithTheIdEncoded) {
-    EXPECT_EQ(StorePage::UrlEncode("com.example.trio"), "com.example.trio");
-    EXPECT_EQ(StorePage::UrlEncode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
-    EXPECT_FALSE(StorePage::SetLinkFormat("http://store.example/{0}"));
-    EXPECT_FALSE(StorePage::SetLinkFormat("https://store.example/app"));
-    EXPECT_FALSE(StorePage::SetLinkFormat("file:///etc/passwd?{0}"));
-    EXPECT_EQ(StorePage::LinkFormat(), StorePage::kDefaultLinkFormat);
-    EXPECT_TRUE(StorePage::SetLinkFormat("https://store.example/app?id={0}"));
-    EXPECT_EQ(StorePage::LinkFormat(), "https://store.example/app?id={0}");
-    EXPECT_TRUE(StorePage::SetLinkFormat(StorePage::kDefaultLinkFormat));
 }
 
 }  // namespace

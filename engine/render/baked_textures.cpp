@@ -4,122 +4,106 @@
 
 namespace engine {
 
-namespace {
-
-template <class T>
-void Put(std::string& key, const T& value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
-void PutColor(std::string& key, SDL_Color c, bool withAlpha) {
-    key += static_cast<char>(c.r);
-    key += static_cast<char>(c.g);
-    key += static_cast<char>(c.b);
-    if (withAlpha) key += static_cast<char>(c.a);
-}
-
-}  // namespace
-
 BakedTextures::~BakedTextures() { Clear(); }
 
 void BakedTextures::Clear() {
-    for (auto& [key, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) FreePicture(entry.picture);
     entries_.clear();
 }
 
 size_t BakedTextures::made() const {
     size_t n = 0;
-    for (const auto& [key, entry] : entries_) n += entry.texture != nullptr;
+    for (const auto& [key, entry] : entries_) n += static_cast<bool>(entry.picture);
     return n;
 }
 
 template <class Make>
-SDL_Texture* BakedTextures::Steady(const std::string& key, uint64_t frame, Make&& make) {
-    auto [it, added] = entries_.try_emplace(key, Entry{nullptr, frame, frame});
+Picture BakedTextures::Steady(const std::string& key, uint64_t frame, Make&& make) {
+    auto [it, added] = entries_.try_emplace(key, Entry{{}, frame, frame});
     Entry& entry = it->second;
-    if (added) return nullptr;
-    if (!entry.texture) {
+    if (added) return {};
+    if (!entry.picture) {
         bool running = entry.lastAsked + 1 >= frame;
         if (!running) entry.firstAsked = frame;
         entry.lastAsked = frame;
-        if (!running || entry.firstAsked == frame) return nullptr;
-        entry.texture = make();
+        if (!running || entry.firstAsked == frame) return {};
+        entry.picture = make();
     }
     entry.lastAsked = frame;
-    return entry.texture;
+    return entry.picture;
 }
 
-SDL_Texture* BakedTextures::BeginTarget(Uint32 format, int w, int h, SDL_Color clear) {
-    SDL_Texture* target = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* BakedTextures::BeginTarget(int w, int h) {
+    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return nullptr;
     if (SDL_GetRenderTarget(sdl_) || SDL_SetRenderTarget(sdl_, target) != 0) {
         SDL_DestroyTexture(target);
         return nullptr;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
     return target;
 }
 
-SDL_Texture* BakedTextures::EndTarget(SDL_Texture* target, bool ok, SDL_ScaleMode scaling) {
+Picture BakedTextures::EndTarget(SDL_Texture* target, bool ok, bool withPixels, SDL_ScaleMode scaling) {
+    Picture picture{target, nullptr};
+    if (ok && withPixels) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ok = copy && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0;
+        if (ok) picture.pixels = soft::Copy(copy);
+        if (copy) SDL_FreeSurface(copy);
+    }
     ok = SDL_SetRenderTarget(sdl_, nullptr) == 0 && ok;
     if (!ok) {
-        SDL_DestroyTexture(target);
-        return nullptr;
+        FreePicture(picture);
+        return {};
     }
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, scaling);
-    return target;
+    return picture;
 }
 
-SDL_Texture* BakedTextures::Tinted(SDL_Texture* source, SDL_Color tint, uint64_t frame) {
-    std::string key = "t";
-    Put(key, source);
-    PutColor(key, tint, true);
-    return Steady(key, frame, [&]() -> SDL_Texture* {
+Picture BakedTextures::Tinted(Picture source, SDL_Color tint, uint64_t frame) {
+    key_.assign("t");
+    key_.append(reinterpret_cast<const char*>(&source.texture), sizeof(source.texture));
+    key_.append({static_cast<char>(tint.r), static_cast<char>(tint.g), static_cast<char>(tint.b),
+                 static_cast<char>(tint.a)});
+    return Steady(key_, frame, [&]() -> Picture {
         int w = 0, h = 0;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || SDL_GetTextureBlendMode(source, &mode) != 0)
-            return nullptr;
-        SDL_Texture* target = BeginTarget(SDL_PIXELFORMAT_ARGB8888, w, h, {0, 0, 0, 0});
-        if (!target) return nullptr;
-        // Copied without blending, the colour-modulated pixels are the copy.
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(source, tint.a);
-        bool ok = SDL_RenderCopy(sdl_, source, nullptr, nullptr) == 0;
-        SDL_RenderFlush(sdl_);
-        SDL_SetTextureBlendMode(source, mode);
         SDL_ScaleMode scaling = SDL_ScaleModeNearest;
-        SDL_GetTextureScaleMode(source, &scaling);
-        return EndTarget(target, ok, scaling);
+        if (SDL_QueryTexture(source.texture, nullptr, nullptr, &w, &h) != 0 ||
+            SDL_GetTextureBlendMode(source.texture, &mode) != 0 || SDL_GetTextureScaleMode(source.texture, &scaling) != 0)
+            return {};
+        SDL_Texture* target = BeginTarget(w, h);
+        if (!target) return {};
+        // Copied without blending, the colour-modulated pixels are the copy.
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(source.texture, tint.a);
+        bool ok = SDL_RenderCopy(sdl_, source.texture, nullptr, nullptr) == 0;
+        SDL_RenderFlush(sdl_);
+        SDL_SetTextureBlendMode(source.texture, mode);
+        Picture picture = EndTarget(target, ok, false, scaling);
+        if (picture) picture.pixels = soft::Tinted(source.pixels, tint);
+        return picture;
     });
 }
 
-SDL_Texture* BakedTextures::Solid(SDL_Color color, int w, int h, uint64_t frame) {
-    std::string key = "s";
-    PutColor(key, color, false);
-    Put(key, w);
-    Put(key, h);
-    return Steady(key, frame, [&]() -> SDL_Texture* {
-        SDL_Texture* target = BeginTarget(SDL_PIXELFORMAT_XRGB8888, w, h, {color.r, color.g, color.b, 255});
-        return target ? EndTarget(target, true, SDL_ScaleModeNearest) : nullptr;
-    });
-}
-
-SDL_Texture* BakedTextures::Composite(const CommandList& part, PixelRect bounds, uint64_t frame) {
-    CommandList placed = part.Moved(-bounds.x, -bounds.y);
-    std::string key = "c";
-    placed.AppendSignature(key);
-    return Steady(key, frame, [&]() -> SDL_Texture* {
-        SDL_Texture* target = BeginTarget(SDL_PIXELFORMAT_ARGB8888, bounds.w, bounds.h, {0, 0, 0, 0});
-        if (!target) return nullptr;
+Picture BakedTextures::Composite(const CommandList& part, PixelRect bounds, uint64_t frame) {
+    key_.assign("c");
+    part.AppendSignature(key_, -bounds.x, -bounds.y);
+    return Steady(key_, frame, [&]() -> Picture {
+        CommandList placed = part.Moved(-bounds.x, -bounds.y);
+        SDL_Texture* target = BeginTarget(bounds.w, bounds.h);
+        if (!target) return {};
         bool ok = true;
         for (size_t i = 0; i < placed.size(); ++i) ok = placed.DrawUnblended(sdl_, i) && ok;
         SDL_RenderFlush(sdl_);
-        return EndTarget(target, ok, SDL_ScaleModeNearest);
+        return EndTarget(target, ok, true, SDL_ScaleModeNearest);
     });
 }
 
@@ -127,10 +111,8 @@ size_t BakedTextures::Evict(uint64_t frame, uint64_t maxAge) {
     size_t dropped = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastAsked + maxAge < frame) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-                ++dropped;
-            }
+            dropped += static_cast<bool>(it->second.picture);
+            FreePicture(it->second.picture);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -50,7 +50,10 @@ std::unique_ptr<Display> Display::Open(const Options& options, std::string& erro
         return nullptr;
     }
     // Software targets keep their pixels between frames; a GPU back buffer does not.
-    d->renderer_ = std::make_unique<Renderer>(d->sdl_, d->software_, d->software_);
+    std::function<SDL_Surface*()> surface;
+    if (d->surface_) surface = [s = d->surface_] { return s; };
+    else if (d->software_) surface = [w = d->window_] { return SDL_GetWindowSurface(w); };
+    d->renderer_ = std::make_unique<Renderer>(d->sdl_, std::move(surface));
     if (d->window_) SDL_AddEventWatch(&Display::WatchWindow, d.get());
     return d;
 }

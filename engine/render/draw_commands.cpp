@@ -72,21 +72,6 @@ void TakeInResamplingCopies(std::vector<PixelRect>& rects, const CommandList& af
 
 }  // namespace
 
-PixelRect PixelRect::Intersect(const PixelRect& o) const {
-    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-PixelRect PixelRect::Union(const PixelRect& o) const {
-    if (o.empty()) return *this;
-    if (empty()) return o;
-    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
-    int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 int SnapEdge(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
 void CommandList::Clear() {
@@ -101,11 +86,11 @@ void CommandList::Fill(PixelRect dst, SDL_Color color, PixelRect clip) {
     commands_.push_back({.kind = DrawCommand::Kind::Fill, .color = color, .clip = clip, .dst = dst, .bounds = bounds});
 }
 
-void CommandList::Copy(SDL_Texture* texture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip) {
+void CommandList::Copy(Picture picture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip) {
     PixelRect bounds = dst.Intersect(clip);
-    if (!texture || bounds.empty() || src.empty() || color.a == 0) return;
-    commands_.push_back({.kind = DrawCommand::Kind::Copy, .texture = texture, .color = color, .clip = clip, .dst = dst,
-                         .src = src, .bounds = bounds});
+    if (!picture || bounds.empty() || src.empty() || color.a == 0) return;
+    commands_.push_back({.kind = DrawCommand::Kind::Copy, .texture = picture.texture, .pixels = picture.pixels,
+                         .color = color, .clip = clip, .dst = dst, .src = src, .bounds = bounds});
 }
 
 void CommandList::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
@@ -190,11 +175,11 @@ PixelRect CommandList::Bounds() const {
     return all;
 }
 
-void CommandList::AppendSignature(std::string& out) const {
+void CommandList::AppendSignature(std::string& out, int dx, int dy) const {
     auto put = [&](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof(value)); };
     auto putRect = [&](const PixelRect& r) {
-        put(r.x);
-        put(r.y);
+        put(r.x + dx);
+        put(r.y + dy);
         put(r.w);
         put(r.h);
     };
@@ -207,13 +192,16 @@ void CommandList::AppendSignature(std::string& out) const {
         put(c.color.a);
         putRect(c.clip);
         putRect(c.dst);
-        putRect(c.src);
+        put(c.src.x);
+        put(c.src.y);
+        put(c.src.w);
+        put(c.src.h);
         put(c.vertexCount);
         put(c.indexCount);
         for (int k = 0; k < c.vertexCount; ++k) {
             const SDL_Vertex& v = vertices_[c.firstVertex + k];
-            put(v.position.x);
-            put(v.position.y);
+            put(v.position.x + static_cast<float>(dx));
+            put(v.position.y + static_cast<float>(dy));
             put(v.color.r);
             put(v.color.g);
             put(v.color.b);
@@ -225,16 +213,29 @@ void CommandList::AppendSignature(std::string& out) const {
     }
 }
 
-bool CommandList::Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const { return Issue(sdl, i, within, true); }
-
-bool CommandList::DrawUnblended(SDL_Renderer* sdl, size_t i) const {
-    return Issue(sdl, i, commands_[i].clip, false);
+bool CommandList::Draw(SDL_Renderer* sdl, size_t i, PixelRect within, pixman_image_t* target) const {
+    return Issue(sdl, i, within, true, target);
 }
 
-bool CommandList::Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend) const {
+bool CommandList::DrawUnblended(SDL_Renderer* sdl, size_t i) const {
+    return Issue(sdl, i, commands_[i].clip, false, nullptr);
+}
+
+bool CommandList::Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend, pixman_image_t* target) const {
     const DrawCommand& c = commands_[i];
-    SDL_Rect clip = ToSdl(c.clip.Intersect(within));
-    if (clip.w <= 0 || clip.h <= 0) return true;
+    PixelRect area = c.clip.Intersect(within);
+    if (area.empty()) return true;
+    bool white = c.color.r == 255 && c.color.g == 255 && c.color.b == 255;
+    bool direct = target && blend &&
+                  (c.kind == DrawCommand::Kind::Fill || (c.kind == DrawCommand::Kind::Copy && c.pixels && white &&
+                                                         !c.Resamples()));
+    if (direct) {
+        SDL_RenderFlush(sdl);
+        if (c.kind == DrawCommand::Kind::Fill) soft::Fill(target, c.color, c.dst, area);
+        else soft::Blit(target, c.pixels, c.src, c.dst, c.color.a, area);
+        return true;
+    }
+    SDL_Rect clip = ToSdl(area);
     SDL_RenderSetClipRect(sdl, &clip);
     // An opaque fill needs no blending, and unblended it is a plain store.
     bool blendFill = blend && !(c.kind == DrawCommand::Kind::Fill && c.color.a == 255);

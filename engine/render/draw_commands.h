@@ -11,24 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/render/pixel_rect.h"
+#include "engine/render/soft_pixels.h"
 
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PixelRect&) const = default;
-    bool empty() const { return w <= 0 || h <= 0; }
-    long area() const { return empty() ? 0 : static_cast<long>(w) * h; }
-    PixelRect Intersect(const PixelRect& o) const;
-    // The smallest rect holding both; an empty side is ignored.
-    PixelRect Union(const PixelRect& o) const;
-    bool Overlaps(const PixelRect& o) const { return !Intersect(o).empty(); }
-    bool Contains(const PixelRect& o) const { return Intersect(o) == o; }
-};
+namespace engine {
 
 struct DrawCommand {
     enum class Kind : unsigned char { Fill, Copy, Triangles };
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;  // Copy; Triangles when textured
+    pixman_image_t* pixels = nullptr;  // the texture's pixels, when a software copy can use them
     SDL_Color color{255, 255, 255, 255};  // Fill and Copy (Triangles colour per vertex)
     PixelRect clip;
     PixelRect dst, src;  // Fill: dst; Copy: texture pixels src onto output pixels dst
@@ -44,7 +36,7 @@ class CommandList {
 public:
     void Clear();
     void Fill(PixelRect dst, SDL_Color color, PixelRect clip);
-    void Copy(SDL_Texture* texture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip);
+    void Copy(Picture picture, PixelRect src, PixelRect dst, SDL_Color color, PixelRect clip);
     // Any triangle list (indices into `vertices`); positions in output pixels.
     void Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
                    PixelRect clip);
@@ -60,15 +52,18 @@ public:
     PixelRect Bounds() const;
     // Whether command `i` here draws exactly what command `j` of `other` draws.
     bool Same(size_t i, const CommandList& other, size_t j) const;
-    // Appends bytes that are equal for two lists exactly when they draw the same.
-    void AppendSignature(std::string& out) const;
-    // Issues command `i` with its clip narrowed to `within`; false when SDL refused it.
-    bool Draw(SDL_Renderer* sdl, size_t i, PixelRect within) const;
+    // Appends bytes that are equal for two lists exactly when they draw the same once moved by
+    // (dx, dy) pixels.
+    void AppendSignature(std::string& out, int dx = 0, int dy = 0) const;
+    // Issues command `i` with its clip narrowed to `within`; false when SDL refused it. With a
+    // `target` (the pixels SDL's software renderer draws into) fills and plain copies are drawn there
+    // directly, after SDL has drawn what it was given before.
+    bool Draw(SDL_Renderer* sdl, size_t i, PixelRect within, pixman_image_t* target = nullptr) const;
     // Issues command `i` writing its pixels as they are, alpha included, without blending.
     bool DrawUnblended(SDL_Renderer* sdl, size_t i) const;
 
 private:
-    bool Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend) const;
+    bool Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blend, pixman_image_t* target) const;
 
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Vertex> vertices_;

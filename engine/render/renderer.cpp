@@ -23,7 +23,6 @@ constexpr size_t kMostDamageRects = 8;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
 // The vertical span of what a mesh draws: where a gradient runs from bottom to top.
 Rect VerticalExtent(const Mesh& mesh) {
@@ -94,15 +93,12 @@ struct Renderer::Target {
     PixelRect clip;
 };
 
-Renderer::Renderer(SDL_Renderer* sdl, bool retained, bool bake)
+Renderer::Renderer(SDL_Renderer* sdl, std::function<SDL_Surface*()> softwareSurface)
     : sdl_(sdl),
-      retained_(retained),
-      bake_(bake),
-      // Software resamples smoothly only through a temporary surface per copy, which costs several
-      // times the copy; resampled copies are the passing frames of an animation (a still sprite is
-      // drawn at its own size), so there they are resampled nearest, as the GPU-less path always did.
-      sprites_(sdl, bake ? SDL_ScaleModeNearest : SDL_ScaleModeLinear),
-      textTextures_(sdl, fonts_, bake ? SDL_ScaleModeNearest : SDL_ScaleModeLinear),
+      softwareSurface_(std::move(softwareSurface)),
+      software_(static_cast<bool>(softwareSurface_)),
+      sprites_(sdl, software_),
+      textTextures_(sdl, fonts_, software_),
       bakes_(sdl) {}
 
 Renderer::~Renderer() = default;
@@ -129,24 +125,27 @@ bool Renderer::DrawFrame() {
         damage_ = {output};
     } else {
         damage_ = Damage(shown, next, output, kMostDamageRects);
-        if (!retained_ && !damage_.empty()) damage_ = {output};
+        if (!software_ && !damage_.empty()) damage_ = {output};
     }
     drawCalls_ = 0;
+    pixman_image_t* target = software_ && !damage_.empty() ? soft::Target(softwareSurface_()) : nullptr;
+    CommandList clear;
     for (const PixelRect& area : damage_) {
-        SDL_Rect clip{area.x, area.y, area.w, area.h};
-        SDL_RenderSetClipRect(sdl_, &clip);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderFillRect(sdl_, &clip);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        clear.Clear();
+        clear.Fill(area, {0, 0, 0, 255}, area);
+        clear.Draw(sdl_, 0, area, target);
         ++drawCalls_;
         for (size_t i = 0; i < next.size(); ++i) {
             if (!next.commands()[i].bounds.Overlaps(area)) continue;
-            next.Draw(sdl_, i, area);
+            next.Draw(sdl_, i, area, target);
             ++drawCalls_;
         }
     }
-    if (!damage_.empty()) SDL_RenderSetClipRect(sdl_, nullptr);
+    if (!damage_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderFlush(sdl_);
+    }
+    soft::Release(target);
     shown_ = 1 - shown_;
     whole_ = false;
     output_ = output;
@@ -179,32 +178,27 @@ void Renderer::Build(CommandList& out) {
     }
 }
 
-void Renderer::AddCopy(SDL_Texture* texture, PixelRect src, PixelRect dst, Color color, const Target& target,
+void Renderer::AddCopy(Picture picture, PixelRect src, PixelRect dst, Color color, const Target& target,
                        CommandList& out, bool bake) {
     SDL_Color c = ToSdl(color);
-    bake = bake && bake_ && !IsWhite(c) && c.a > 0;
-    if (!texture) {
-        if (bake && c.a < 255 && !dst.empty())
-            if (SDL_Texture* solid = bakes_.Solid(c, dst.w, dst.h, frame_)) {
-                out.Copy(solid, {0, 0, dst.w, dst.h}, dst, {255, 255, 255, c.a}, target.clip);
-                return;
-            }
+    if (!picture) {
         out.Fill(dst, c, target.clip);
         return;
     }
-    if (bake)
-        if (SDL_Texture* tinted = bakes_.Tinted(texture, c, frame_)) {
-            texture = tinted;
+    // A copy at constant alpha needs no baking: only the colour channels cost a multiply.
+    if (bake && software_ && !(c.r == 255 && c.g == 255 && c.b == 255) && c.a > 0)
+        if (Picture tinted = bakes_.Tinted(picture, c, frame_)) {
+            picture = tinted;
             c = {255, 255, 255, 255};
         }
-    out.Copy(texture, src, dst, c, target.clip);
+    out.Copy(picture, src, dst, c, target.clip);
 }
 
 void Renderer::AddComposite(const CommandList& part, const Target& target, CommandList& out) {
     if (part.empty()) return;
-    if (bake_) {
+    if (software_) {
         PixelRect bounds = part.Bounds();
-        if (SDL_Texture* baked = bakes_.Composite(part, bounds, frame_)) {
+        if (Picture baked = bakes_.Composite(part, bounds, frame_)) {
             out.Copy(baked, {0, 0, bounds.w, bounds.h}, bounds, {255, 255, 255, 255}, target.clip);
             return;
         }
@@ -251,7 +245,7 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
     PixelRect whole = upright ? PixelsOf(rect, toWorld, scaler) : PixelRect{};
     bool sliced = image.type == Image::Type::Sliced;
 
-    SDL_Texture* texture = nullptr;
+    Picture picture;
     int texW = 0, texH = 0;
     if (!image.sprite.empty()) {
         Vector3 scale = t.lossyScale();
@@ -267,7 +261,7 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
         }
         auto sprite = sprites_.Get(image.sprite, w, h, frame_);
         if (!sprite) return;
-        texture = sprite->texture;
+        picture = sprite->picture;
         texW = sprite->width;
         texH = sprite->height;
     }
@@ -276,12 +270,12 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
         Mesh mesh;
         if (image.type == Image::Type::Filled)
             mesh = FilledMesh(rect, image.fillMethod, image.fillOrigin, image.fillAmount, image.fillClockwise);
-        else if (sliced && texture)
+        else if (sliced && picture)
             mesh = SlicedMesh(rect, spriteSize, image.border);
         else
             mesh = SimpleMesh(rect);
         part_.Clear();
-        AddMesh(mesh, texture, toWorld, target, color, gradient, VerticalExtent(mesh), part_);
+        AddMesh(mesh, picture.texture, toWorld, target, color, gradient, VerticalExtent(mesh), part_);
         AddComposite(part_, target, out);
         return;
     }
@@ -297,10 +291,10 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
         Rect shown{rect.x + lo.x * rect.width, rect.y + lo.y * rect.height, (hi.x - lo.x) * rect.width,
                    (hi.y - lo.y) * rect.height};
         PixelRect dst = PixelsOf(shown, toWorld, scaler);
-        AddCopy(texture, texture ? SourceOf(dst, whole, texW, texH) : PixelRect{}, dst, color, target, out);
+        AddCopy(picture, picture ? SourceOf(dst, whole, texW, texH) : PixelRect{}, dst, color, target, out);
         return;
     }
-    if (sliced && texture && image.border.size() == 4) {
+    if (sliced && picture && image.border.size() == 4) {
         Mesh mesh = SlicedMesh(rect, spriteSize, image.border);
         part_.Clear();
         for (size_t q = 0; q + 3 < mesh.vertices.size(); q += 4) {
@@ -311,12 +305,12 @@ void Renderer::BuildImage(const DrawItem& item, const Target& target, CommandLis
                        topLeft.position.y - bottomRight.position.y};
             Rect uv{topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x - topLeft.uv.x, bottomRight.uv.y - topLeft.uv.y};
             // Tinted by colour: a baked tint would be a second source the composite depends on.
-            AddCopy(texture, SourceOfUv(uv, texW, texH), PixelsOf(piece, toWorld, scaler), color, target, part_, false);
+            AddCopy(picture, SourceOfUv(uv, texW, texH), PixelsOf(piece, toWorld, scaler), color, target, part_, false);
         }
         AddComposite(part_, target, out);
         return;
     }
-    AddCopy(texture, texture ? SourceOf(whole, whole, texW, texH) : PixelRect{}, whole, color, target, out);
+    AddCopy(picture, picture ? SourceOf(whole, whole, texW, texH) : PixelRect{}, whole, color, target, out);
 }
 
 const TextLayout& Renderer::LayoutFor(const Text& text, const TextLayoutInput& input) {
@@ -363,7 +357,7 @@ void Renderer::BuildText(const DrawItem& item, const Target& target, CommandList
     auto addPieces = [&](Vector2 offset, const Color* effectColor) {
         for (const TextPiece& piece : layout.pieces) {
             auto tex = textTextures_.Get(piece.face, piece.pixelSize, piece.style, piece.text, frame_);
-            if (!tex.texture) continue;
+            if (!tex.picture) continue;
             float x = rect.x + piece.rect.x + offset.x, top = rect.y + rect.height - piece.rect.y + offset.y;
             Rect local{x, top - tex.height / input.pixelsPerUnit, tex.width / input.pixelsPerUnit,
                        tex.height / input.pixelsPerUnit};
@@ -372,12 +366,12 @@ void Renderer::BuildText(const DrawItem& item, const Target& target, CommandList
                                        : color;
             const VertexGradient* pieceGradient = effectColor ? nullptr : gradient;
             if (upright && !pieceGradient) {
-                AddCopy(tex.texture, {0, 0, tex.width, tex.height},
+                AddCopy(tex.picture, {0, 0, tex.width, tex.height},
                         PixelsOf(local, toWorld, scaler, tex.width, tex.height), c, target, out);
             } else {
                 Mesh mesh;
                 mesh.AddQuad(local, {0, 0, 1, 1});
-                AddMesh(mesh, tex.texture, toWorld, target, c, pieceGradient, gradientRect, out);
+                AddMesh(mesh, tex.picture.texture, toWorld, target, c, pieceGradient, gradientRect, out);
             }
         }
     };

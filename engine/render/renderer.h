@@ -6,12 +6,14 @@
 // changed areas are drawn again. Upright quads are copies or fills at whole pixels, with SVG sprites
 // rasterised at the size they are shown; rotated quads, vertex gradients, radial fills and any other
 // triangle list take SDL_RenderGeometry. In software, what stays the same from frame to frame is
-// baked into textures that blit fast (tints, translucent fills, 9-slices, triangle lists). Labels
+// baked into pictures (tints, 9-slices, triangle lists), and fills and plain copies are composited
+// with pixman's SIMD paths rather than SDL's per-pixel ones. Labels
 // are laid out and drawn from cached white textures tinted per copy, and RectMask2D clips with the
 // renderer's clip rect.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "engine/ui/draw_list.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -33,10 +36,11 @@ struct Mesh;
 
 class Renderer {
 public:
-    // `retained`: the output keeps its pixels from one frame to the next (a software renderer's
-    // surface), so a frame may draw only what changed; otherwise a changed frame is drawn whole.
-    // `bake`: the output is drawn in software, where steady items are worth baking into textures.
-    Renderer(SDL_Renderer* sdl, bool retained, bool bake);
+    // With `softwareSurface` (the pixels a software SDL renderer draws into) the output keeps its
+    // pixels from one frame to the next, so a frame draws only what changed; fills and copies are
+    // composited there directly, and steady items are baked into pictures. Without it (a GPU) a
+    // changed frame is drawn whole, all through SDL.
+    explicit Renderer(SDL_Renderer* sdl, std::function<SDL_Surface*()> softwareSurface = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -68,21 +72,21 @@ private:
     void BuildImage(const DrawItem& item, const Target& target, CommandList& out);
     void BuildText(const DrawItem& item, const Target& target, CommandList& out);
     const TextLayout& LayoutFor(const Text& text, const TextLayoutInput& input);
-    // A texture (or, with none, a plain colour) over an upright pixel rect. `bake` lets a steady tint
-    // or translucent fill take a baked texture.
-    void AddCopy(SDL_Texture* texture, PixelRect src, PixelRect dst, Color color, const Target& target,
-                 CommandList& out, bool bake = true);
+    // A picture (or, with none, a plain colour) over an upright pixel rect. `bake` lets a steady tint
+    // take a baked picture.
+    void AddCopy(Picture picture, PixelRect src, PixelRect dst, Color color, const Target& target, CommandList& out,
+                 bool bake = true);
     void AddMesh(const Mesh& mesh, SDL_Texture* texture, const Matrix2D& toWorld, const Target& target, Color color,
                  const VertexGradient* gradient, Rect gradientRect, CommandList& out);
     // The commands of one image, as one baked texture once they hold still.
     void AddComposite(const CommandList& part, const Target& target, CommandList& out);
-    // After textures were freed: drops the baked textures and draws the next frame whole.
+    // After textures were freed: drops the baked pictures and draws the next frame whole.
     void Forget();
     void EvictUnused();
 
     SDL_Renderer* sdl_;
-    bool retained_;
-    bool bake_;
+    std::function<SDL_Surface*()> softwareSurface_;
+    bool software_;
     FontLibrary fonts_;
     SpriteCache sprites_;
     TextTextureCache textTextures_;

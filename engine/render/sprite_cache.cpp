@@ -57,24 +57,42 @@ std::optional<Vector2> SvgDocumentSize(std::string_view svg) {
     return std::nullopt;
 }
 
-SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scaling) {
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, scaling);
+// The SVG at exactly `size` pixels. The rasteriser keeps the document's aspect, so a sprite shown
+// at another aspect is rasterised to cover the size and then resampled to it, once.
+SDL_Surface* RasteriseSvg(const std::string& svg, Vector2 documentSize, std::pair<int, int> size) {
+    float k = std::max(size.first / documentSize.x, size.second / documentSize.y);
+    int w = std::clamp(static_cast<int>(std::ceil(documentSize.x * k)), 1, kMaxSide);
+    int h = std::clamp(static_cast<int>(std::ceil(documentSize.y * k)), 1, kMaxSide);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface || (surface->w == size.first && surface->h == size.second)) return surface;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, size.first, size.second, 32, surface->format->format);
+    if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        exact = nullptr;
     }
-    return texture;
+    SDL_FreeSurface(surface);
+    return exact;
 }
+
 }  // namespace
+
+Picture SpriteCache::ToPicture(SDL_Surface* surface) {
+    // Software resamples smoothly only through a temporary surface per copy, which costs several
+    // times the copy; resampled copies are the passing frames of an animation (a still sprite is
+    // drawn at its own size), so there they are resampled nearest.
+    Picture picture = MakePicture(renderer_, surface, software_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (surface) SDL_FreeSurface(surface);
+    return picture;
+}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
     DropRetired();
     for (auto& [path, entry] : entries_)
-        for (auto& [size, texture] : entry.textures) SDL_DestroyTexture(texture.texture);
+        for (auto& [size, texture] : entry.textures) FreePicture(texture.picture);
     entries_.clear();
 }
 
@@ -85,7 +103,7 @@ size_t SpriteCache::textureCount() const {
 }
 
 size_t SpriteCache::DropRetired() {
-    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    for (Picture& picture : retired_) FreePicture(picture);
     size_t dropped = retired_.size();
     retired_.clear();
     return dropped;
@@ -103,7 +121,7 @@ size_t SpriteCache::Evict(uint64_t frame, uint64_t maxAge) {
     for (auto& [path, entry] : entries_)
         for (auto it = entry.textures.begin(); it != entry.textures.end();) {
             if (it->second.lastUsed + maxAge < frame) {
-                SDL_DestroyTexture(it->second.texture);
+                FreePicture(it->second.picture);
                 it = entry.textures.erase(it);
                 ++dropped;
             } else {
@@ -141,12 +159,12 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
         }
         entry.ok = entry.size.x > 0 && entry.size.y > 0;
     } else {
-        SDL_Texture* texture = ToTexture(renderer_, IMG_Load(file->string().c_str()), scaling_);
-        if (texture) {
+        Picture picture = ToPicture(IMG_Load(file->string().c_str()));
+        if (picture) {
             int w = 0, h = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
             entry.size = {static_cast<float>(w), static_cast<float>(h)};
-            entry.textures[{w, h}] = {texture, 0};
+            entry.textures[{w, h}] = {picture, 0};
             entry.ok = true;
         }
     }
@@ -157,11 +175,8 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
 SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const std::string& path, uint64_t frame) {
     size = {std::clamp(size.first, 1, kMaxSide), std::clamp(size.second, 1, kMaxSide)};
     if (auto it = entry.textures.find(size); it != entry.textures.end()) return &it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, size.first, size.second);
-    SDL_RWclose(rw);
-    SDL_Texture* texture = ToTexture(renderer_, surface, scaling_);
-    if (!texture) {
+    Picture picture = ToPicture(RasteriseSvg(entry.bytes, entry.size, size));
+    if (!picture) {
         Debug::LogWarning("sprites: cannot rasterise '" + path + "' at " + std::to_string(size.first) + " x " +
                           std::to_string(size.second) + ": " + SDL_GetError());
         entry.ok = false;
@@ -171,11 +186,11 @@ SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const
                                    [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
     // A size drawn in this frame stays: the frame's commands still point at it.
     if (entry.textures.size() >= kSizesPerSprite && oldest->second.lastUsed < frame) {
-        retired_.push_back(oldest->second.texture);
+        retired_.push_back(oldest->second.picture);
         entry.textures.erase(oldest);
     }
     // Keyed by the size asked for: the rasteriser may round a side up by a pixel.
-    return &(entry.textures[size] = {texture, frame});
+    return &(entry.textures[size] = {picture, frame});
 }
 
 bool SpriteCache::Steady(Entry& entry, PixelSize size, uint64_t frame) {
@@ -231,8 +246,8 @@ std::optional<SpriteCache::Sprite> SpriteCache::Get(const std::string& path, int
     if (!texture) return std::nullopt;
     texture->lastUsed = frame;
     int w = 0, h = 0;
-    SDL_QueryTexture(texture->texture, nullptr, nullptr, &w, &h);
-    return Sprite{texture->texture, entry.size, w, h};
+    SDL_QueryTexture(texture->picture.texture, nullptr, nullptr, &w, &h);
+    return Sprite{texture->picture, entry.size, w, h};
 }
 
 std::optional<Vector2> SpriteCache::Size(const std::string& path) {

@@ -17,20 +17,21 @@
 #include <SDL2/SDL_render.h>
 
 #include "engine/core/math.h"
+#include "engine/render/soft_pixels.h"
 
 
 namespace engine {
 
 class SpriteCache {
 public:
-    // `scaling`: how a texture drawn at another size is resampled.
-    SpriteCache(SDL_Renderer* renderer, SDL_ScaleMode scaling) : renderer_(renderer), scaling_(scaling) {}
+    // `software`: pictures keep their pixels, and one drawn at another size is resampled nearest.
+    SpriteCache(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     struct Sprite {
-        SDL_Texture* texture;
+        Picture picture;
         Vector2 size;       // the sprite's own size in pixels (an SVG's document size)
         int width, height;  // the texture's pixels
     };
@@ -48,7 +49,7 @@ public:
 private:
     using PixelSize = std::pair<int, int>;
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        Picture picture;
         uint64_t lastUsed = 0;
     };
     struct Entry {
@@ -73,10 +74,12 @@ private:
     static bool Steady(Entry& entry, PixelSize size, uint64_t frame);
     static std::pair<const PixelSize, Texture>* Nearest(Entry& entry, PixelSize size);
 
+    Picture ToPicture(SDL_Surface* surface);  // frees the surface
+
     SDL_Renderer* renderer_;
-    SDL_ScaleMode scaling_;
+    bool software_;
     std::map<std::string, Entry> entries_;
-    std::vector<SDL_Texture*> retired_;
+    std::vector<Picture> retired_;
 };
 
 }  // namespace engine

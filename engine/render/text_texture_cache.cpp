@@ -17,7 +17,7 @@ TextTextureCache::~TextTextureCache() { Clear(); }
 
 void TextTextureCache::Clear() {
     for (auto& [key, entry] : entries_)
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+        FreePicture(entry.texture.picture);
     entries_.clear();
 }
 
@@ -28,7 +28,7 @@ TextTextureCache::Texture TextTextureCache::Get(int face, int pixelSize, int sty
         it->second.lastUsed = frame;
         return it->second.texture;
     }
-    Texture out{nullptr, 0, 0};
+    Texture out{{}, 0, 0};
     TTF_Font* font = fonts_.Open(face, pixelSize, style);
     int w = 0, h = 0;
     if (font) {
@@ -40,12 +40,9 @@ TextTextureCache::Texture TextTextureCache::Get(int face, int pixelSize, int sty
                           std::to_string(pixelSize));
     } else if (font) {
         if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            out = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+            out = {MakePicture(renderer_, surface, software_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear),
+                   surface->w, surface->h};
             SDL_FreeSurface(surface);
-            if (out.texture) {
-                SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(out.texture, scaling_);
-            }
         }
     }
     entries_[key] = {out, frame};
@@ -56,10 +53,8 @@ size_t TextTextureCache::Evict(uint64_t frame, uint64_t maxAge) {
     size_t freed = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed + maxAge < frame) {
-            if (it->second.texture.texture) {
-                SDL_DestroyTexture(it->second.texture.texture);
-                ++freed;
-            }
+            if (it->second.texture.picture) ++freed;
+            FreePicture(it->second.texture.picture);
             it = entries_.erase(it);
         } else {
             ++it;

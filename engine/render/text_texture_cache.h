@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include <SDL2/SDL_render.h>
+#include "engine/render/soft_pixels.h"
 
 namespace engine {
 
@@ -16,17 +16,18 @@ class FontLibrary;
 
 class TextTextureCache {
 public:
-    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts, SDL_ScaleMode scaling)
-        : renderer_(renderer), fonts_(fonts), scaling_(scaling) {}
+    // `software`: pictures keep their pixels, and one drawn at another size is resampled nearest.
+    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts, bool software)
+        : renderer_(renderer), fonts_(fonts), software_(software) {}
     ~TextTextureCache();
     TextTextureCache(const TextTextureCache&) = delete;
     TextTextureCache& operator=(const TextTextureCache&) = delete;
 
     struct Texture {
-        SDL_Texture* texture;
+        Picture picture;
         int width, height;
     };
-    // nullptr texture when the piece cannot be rendered.
+    // An empty picture when the piece cannot be rendered.
     Texture Get(int face, int pixelSize, int style, const std::string& text, uint64_t frame);
     // Drops entries last used before `frame - maxAge`; the number of textures freed.
     size_t Evict(uint64_t frame, uint64_t maxAge);
@@ -40,7 +41,7 @@ private:
     };
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
-    SDL_ScaleMode scaling_;
+    bool software_;
     std::map<std::tuple<int, int, int, std::string>, Entry> entries_;
 };
 

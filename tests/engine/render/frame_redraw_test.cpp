@@ -114,7 +114,7 @@ TEST_F(RenderTest, ItemsBakedOnceTheyHoldStillLookAsTheyDidDrawnDirectly) {
     ASSERT_EQ(display->renderer().baked().made(), 0u);
     display->renderer().Invalidate();
     display->Render();
-    EXPECT_GE(display->renderer().baked().made(), 5u);  // dim, tint, 9-slice, ring, tilted arrow
+    EXPECT_GE(display->renderer().baked().made(), 4u);  // tint, 9-slice, ring, tilted arrow
     EXPECT_EQ(Differences(direct, Frame(*display)), 0u);
 }
 
@@ -131,7 +131,7 @@ TEST(FrameDamage, AnUnchangedListHasNoDamageAndAnInsertedCommandDamagesItsArea) 
 
 TEST(FrameDamage, AResamplingCopyIsNeverCutByAPartialRedraw) {
     PixelRect output{0, 0, 400, 400}, all = output;
-    auto* texture = reinterpret_cast<SDL_Texture*>(0x10);  // compared, never drawn
+    Picture texture{reinterpret_cast<SDL_Texture*>(0x10), nullptr};  // compared, never drawn
     CommandList before, after;
     before.Copy(texture, {0, 0, 50, 50}, {0, 0, 100, 100}, {255, 255, 255, 255}, all);
     before.Fill({90, 90, 40, 40}, {255, 0, 0, 255}, all);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,9 @@ namespace {
 
 using engine::Application;
 using engine::Runtime;
+
+// Set as the program's statics are made, before main.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 constexpr float kHeadlessStep = 1.f / 60.f;
 constexpr float kLongestStep = 0.25f;  // after a stall, the game moves on by at most this much
@@ -137,6 +141,15 @@ public:
             SavePrefs();
             display_.Render();
             display_.Present();
+            if (frame == 0 && !display_.headless()) {
+                auto shown = std::chrono::steady_clock::now() - kProcessStart;
+                engine::Debug::Log("first frame shown " +
+                                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(shown).count()) +
+                                   " ms after start");
+                // The sound device can take longer to open than the whole first frame; the first
+                // screen does not wait for it.
+                engine::Audio::SetBackend(engine::MakeMixerBackend());
+            }
             if (Application::QuitRequested()) break;
             if (!display_.headless()) Pace(frameStart, frequency);
         }
@@ -228,7 +241,6 @@ int Run(const Options& options) {
         if (!display) {
             code = Fail(error);
         } else {
-            if (!options.headless) engine::Audio::SetBackend(engine::MakeMixerBackend());
             code = Start(options, *display);
             engine::Audio::SetBackend(nullptr);
         }

@@ -50,12 +50,18 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 child_of() { local c=""; for _ in $(seq 50); do c="$(pgrep -P "$1" | head -1 || true)"; [ -n "$c" ] && break; sleep 0.1; done; echo "$c"; }
 now_ms() { date +%s%3N; }
 
-# Start to first shown frame: a run of one frame ends right after showing it.
+# Start to first shown frame: from launching the program to the line it logs on showing it.
 starts=()
+mkfifo "$work/log"
 for i in 1 2 3 4 5; do
   t0="$(now_ms)"
-  "$app" --frames 1 --scene Splash --data-dir "$work/data-start" "$@" >/dev/null 2>&1
-  starts+=($(( $(now_ms) - t0 )))
+  "$app" --scene Splash --data-dir "$work/data-start" "$@" >"$work/log" 2>&1 &
+  pid=$!
+  while IFS= read -r line; do
+    case "$line" in *"first frame shown"*) starts+=($(( $(now_ms) - t0 ))); break ;; esac
+  done <"$work/log"
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 done
 start_median="$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)"
 

@@ -12,6 +12,9 @@ struct State {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     float musicVolume = 1, effectsVolume = 1;
     bool muted = false;
+    // The music asked for last, so a backend installed later plays it on.
+    std::string music;
+    bool musicLoops = false;
 };
 
 State& S() {
@@ -23,16 +26,26 @@ State& S() {
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     State& s = S();
+    if (!backend) s.music.clear();  // no device from now on: nothing plays on
     s.backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     s.backend->SetMusicVolume(s.musicVolume);
     s.backend->SetEffectsVolume(s.effectsVolume);
     s.backend->SetMuted(s.muted);
+    if (!s.music.empty()) s.backend->PlayMusic(s.music, s.musicLoops);
 }
 
 AudioBackend& Audio::Backend() { return *S().backend; }
 
-bool Audio::PlayMusic(const std::string& path, bool loop) { return S().backend->PlayMusic(path, loop); }
-void Audio::StopMusic() { S().backend->StopMusic(); }
+bool Audio::PlayMusic(const std::string& path, bool loop) {
+    if (!S().backend->PlayMusic(path, loop)) return false;
+    S().music = path;
+    S().musicLoops = loop;
+    return true;
+}
+void Audio::StopMusic() {
+    S().music.clear();
+    S().backend->StopMusic();
+}
 bool Audio::IsMusicPlaying() { return S().backend->IsMusicPlaying(); }
 bool Audio::PlayOneShot(const std::string& path, float volume) {
     return S().backend->PlayEffect(path, std::clamp(volume, 0.f, 1.f));

@@ -13,7 +13,9 @@ namespace engine {
 
 class Audio {
 public:
-    // nullptr installs a NullAudioBackend. The volumes and mute set so far carry over.
+    // nullptr installs a NullAudioBackend (and forgets the music). The volumes and mute set so far
+    // carry over to a backend, and so does the music playing: the device may be opened after the
+    // first frames.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     static AudioBackend& Backend();
 

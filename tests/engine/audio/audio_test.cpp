@@ -87,6 +87,17 @@ TEST_F(AudioTest, VolumesAndMuteCarryOverToANewBackend) {
     EXPECT_TRUE(backend->muted);
 }
 
+TEST_F(AudioTest, MusicStartedBeforeTheDeviceOpensPlaysOnIt) {
+    ASSERT_TRUE(Audio::PlayMusic("Sounds/theme", true));
+    auto owned = std::make_unique<NullAudioBackend>();
+    NullAudioBackend* backend = owned.get();
+    Audio::SetBackend(std::move(owned));
+    EXPECT_TRUE(backend->IsMusicPlaying());
+    Audio::StopMusic();
+    Audio::SetBackend(std::make_unique<NullAudioBackend>());
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+}
+
 TEST_F(AudioTest, MixerPlaysClipsOnTheDummyDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never the machine's speakers
     auto mixer = MakeMixerBackend();

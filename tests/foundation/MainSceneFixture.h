@@ -1,10 +1,12 @@
 // The main scene loaded headless the way the app starts it: start-up, dialog and toast layers, the
-// ad callback receiver and the audio manager.
+// ad callback receiver and the audio manager. The home hub on the shipped main scene is not part of
+// the foundation: a main scene of the foundation's own objects stands in (tests/fixtures/foundation).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_manager.h"
+#include "engine/testing/asset_overlay.h"
 #include "engine/testing/harness.h"
 #include "foundation/ads/AdNetwork.h"
 #include "foundation/config/Configs.h"
@@ -26,4 +28,5 @@ protected:
         GlobalEventHandle::ClearAll();
     }
     engine::testing::Harness harness;
+    engine::testing::AssetOverlay assets{engine::testing::AssetOverlay::Fixture("foundation")};
 };

@@ -7,6 +7,7 @@
 #include "engine/data/templates.h"
 #include "engine/device/application.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/testing/asset_overlay.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/clock/GlobalTimer.h"
 #include "foundation/startup/Main.h"
@@ -41,6 +42,8 @@ protected:
         harness.Step(frames);
     }
     engine::testing::Harness harness;
+    // The foundation's own main scene (the home hub is not part of these tests).
+    engine::testing::AssetOverlay assets{engine::testing::AssetOverlay::Fixture("foundation")};
 };
 
 TEST_F(StartupTest, FirstStartStoresTheInstallRecords) {

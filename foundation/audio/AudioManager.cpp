@@ -41,6 +41,8 @@ void AudioManager::PlayBgMusic() {
 
 void AudioManager::StopBgMusic() { engine::Audio::StopMusic(); }
 
+void AudioManager::MuteBgMusic(bool mute) { engine::Audio::SetMusicVolume(mute ? 0.f : 1.f); }
+
 void AudioManager::LogOnce(const std::string& key, const char* what) {
     if (reported_.insert(key).second) engine::Debug::LogWarning(std::string(what) + key);
 }

@@ -24,6 +24,8 @@ public:
     void Init();
     void PlayBgMusic();
     void StopBgMusic();
+    // Silences the music source without stopping it (the home screen's splash cover).
+    void MuteBgMusic(bool mute);
     void PlayEffect(const std::string& idx);
     void SetMusicSwitch(int _switch);
     void SetEffectSwitch(int _switch);

@@ -42,6 +42,21 @@ void DialogManager::show(engine::GameObject* obj, bool isIgnoreBack) {
     AudioManager::Effect("sound_eff_popup");
 }
 
+engine::GameObject* DialogManager::ShowTemplate(const std::string& path, bool isIgnoreBack) {
+    DialogManager* dialogs = Instance();
+    if (!dialogs) {
+        engine::Debug::LogError("no dialog layer for " + path);
+        return nullptr;
+    }
+    engine::TemplateResult made = engine::Templates::TryInstantiate(path, dialogs->gameObject());
+    if (!made.object) {
+        engine::Debug::LogError("dialog not shown: " + made.error);
+        return nullptr;
+    }
+    dialogs->show(made.object, isIgnoreBack);
+    return made.object;
+}
+
 void DialogManager::Dispose(const DialogData& data) {
     // A dialog closed during its pop-in stops where it is.
     if (data.child) engine::Tweens::Kill(data.child.get(), false);

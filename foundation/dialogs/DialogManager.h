@@ -29,6 +29,9 @@ public:
     static DialogManager* GetInstance() { return instance_.get(); }
 
     void show(engine::GameObject* obj, bool isIgnoreBack);
+    // Makes a dialog from its template in the dialog layer and shows it; nullptr (logged) when there
+    // is no dialog layer or the template does not load.
+    static engine::GameObject* ShowTemplate(const std::string& path, bool isIgnoreBack);
     // Closes the top dialog, then runs `callfunc`; nothing (and no callback) when none is open.
     void Close(const std::function<void()>& callfunc = {});
     // Closes the given dialog wherever it is in the stack; false when it is not open.

@@ -106,6 +106,8 @@ public:
     const std::vector<std::array<int, 2>>& Node_config() const { return m_node_config; }
     const std::vector<std::vector<std::array<int, 3>>>& Path() const { return m_path; }
     ::Grid* Grid() const { return m_grid.get(); }
+    // A level is built and not yet torn down.
+    bool HasBoard() const { return m_hasBoard; }
     bool Mask_isVictory() const { return mask_isVictory; }
     void SetMask_isVictory(bool value) { mask_isVictory = value; }
     int Mask_isInGuide() const { return mask_isInGuide; }

@@ -363,6 +363,23 @@ svg("shop_bag", 96, 96,
     + circle(34, 42, 4, TEAL_D) + circle(62, 42, 4, TEAL_D) + rect(20, 38, 6, 32, 3, W, ' fill-opacity="0.3"')
     + poly(star_points(48, 60, 11, 5), SUN))
 
+svg("chat", 96, 96,
+    path("M18 18L78 18Q86 18 86 26L86 60Q86 68 78 68L46 68L28 84L30 68L18 68Q10 68 10 60L10 26Q10 18 18 18Z",
+         SKY_D, stroke=SKY_D, sw=4)
+    + path("M18 16L78 16Q84 16 84 24L84 56Q84 62 78 62L18 62Q12 62 12 56L12 24Q12 16 18 16Z", SKY)
+    + circle(30, 40, 6, W) + circle(48, 40, 6, W) + circle(66, 40, 6, W))
+
+svg("megaphone", 96, 96,
+    path("M24 60L34 84L46 80L38 58", CORAL_D, stroke=CORAL_D, sw=5)
+    + path("M14 36L40 36L74 16L74 80L40 60L14 60Q8 60 8 54L8 42Q8 36 14 36Z", CORAL, stroke=CORAL, sw=5)
+    + rect(70, 12, 12, 72, 6, CORAL_D) + rect(14, 40, 22, 6, 3, W, ' fill-opacity="0.35"')
+    + path("M88 40L94 36M88 56L94 60", stroke=SUN, sw=5))
+
+svg("trash", 96, 96,
+    rect(14, 20, 68, 12, 6, GREY_D) + rect(36, 10, 24, 12, 5, GREY_D)
+    + path("M20 34L76 34L70 86Q70 90 66 90L30 90Q26 90 26 86Z", GREY)
+    + path("M38 44L40 80M58 44L56 80", stroke=GREY_D, sw=6) + rect(24, 36, 6, 30, 3, W, ' fill-opacity="0.35"'))
+
 svg("skin_shirt", 96, 96,
     path("M34 14L14 26L6 46L22 52L26 44L26 86L70 86L70 44L74 52L90 46L82 26L62 14Q48 28 34 14Z",
          GRAPE, stroke=GRAPE, sw=5)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ protected:
             opened.push_back(url);
             return true;
         });
+        if (UseStandIns()) assets = std::make_unique<engine::testing::AssetOverlay>(engine::testing::AssetOverlay::Fixture("home"));
         Prepare();
         LoadHome();
     }
@@ -47,6 +49,8 @@ protected:
     }
     // Stored values the scene starts from; runs before it loads.
     virtual void Prepare() {}
+    // The stand-in screens of tests/fixtures/home in place of the shipped ones.
+    virtual bool UseStandIns() const { return true; }
     // Loads the home scene and waits until its splash cover is gone.
     void LoadHome() {
         LoadHomeWithoutWaiting();
@@ -101,7 +105,7 @@ protected:
     }
 
     engine::testing::Harness harness;
-    engine::testing::AssetOverlay assets{engine::testing::AssetOverlay::Fixture("home")};
+    std::unique_ptr<engine::testing::AssetOverlay> assets;
     engine::ScriptedInput input;
     std::vector<std::string> opened;
 };

@@ -113,4 +113,19 @@ TEST_F(HomeScreensTest, AGameOverTheHomeWithTheTopButtonsAndThePropsPanel) {
     Shot("props_panel");
 }
 
+// Game 1's own screen and tutorial, as the shipped assets have them, inside the home screen.
+class ShippedGameScreensTest : public HomeScreensTest {
+protected:
+    bool UseStandIns() const override { return false; }
+};
+
+TEST_F(ShippedGameScreensTest, GameOneAndItsTutorialFitUnderTheStatusBar) {
+    Tap("home/panel_content/gamelist/list/view/content/game1/card/play", 0.6f);
+    ASSERT_EQ(home()->CurBtnType(), "G00103");
+    Shot("game1_tutorial");
+    Tap("home/panel_content/G00103/btn_skip", 1.0f);
+    Shot("game1_running");
+    EXPECT_EQ(GM::GetInstance().GameId(), 1);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include "home/MainScene.h"
 
-#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/data/fields.h"

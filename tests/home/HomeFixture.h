@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/resources.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
 #include "engine/input/scripted_input.h"

@@ -4,6 +4,7 @@
 
 #include "foundation/language/Language.h"
 #include "games/number_merge/dialogs/Finish.h"
+#include "games/number_merge/dialogs/G2UIManager.h"
 #include "games/number_merge/game1/G1BoardManager.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST_F(Game1PicturesTest, TutorialInLongLanguages) {
         harness.Step();
     }
     Language::GetInstance().Set(Language::kEnglish);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Game1PicturesTest, GameTwoResultDialog) {
+    auto* result = DialogSteps::Make<G2UIManager>("Prefabs/G00203");
+    ASSERT_TRUE(result);
+    result->Load(2048, 16384);
+    DialogManager::Instance()->show(result->gameObject(), true);
+    harness.StepSeconds(0.5f);
+    Shot("game2_result");
 }
 
 }  // namespace

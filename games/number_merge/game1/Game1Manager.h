@@ -21,18 +21,10 @@
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/blocks/G1BlockEvent.h"
 #include "games/number_merge/shared/sDropData.h"
+#include "games/number_merge/shared/sGridRMD.h"
 
 class Game1DataLoader;
 class GameHost;
-
-// Ties a board cell to its cell in the path grid of a merge.
-struct sGridRMD {
-    int gameRow = 0;
-    int gameCol = 0;
-    int gridRow = 0;
-    int gridCol = 0;
-    sGridRMD(int gr, int gc, int r, int c) : gameRow(gr), gameCol(gc), gridRow(r), gridCol(c) {}
-};
 
 class Game1Manager : public engine::Component {
   public:

@@ -37,6 +37,8 @@ class Game1ScreenTest : public MainSceneTest {
   protected:
     void SetUp() override {
         MainSceneTest::SetUp();
+        // Continues paid live in the process's memory, not in the store.
+        GM::GetInstance().ResetConsumeCount();
         tokens = 0;
         Game1DataLoader::SetTokenDefHook = [this] { ++tokens; };
         GlobalEventHandle::OnClickPageButtonHandle += {this, "pages", [this](const std::string& page, int) {

@@ -20,10 +20,10 @@
 #include "foundation/pathfinding/AStar.h"
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/blocks/G1BlockEvent.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/shared/sDropData.h"
 #include "games/number_merge/shared/sGridRMD.h"
 
-class Game1DataLoader;
 class GameHost;
 
 class Game1Manager : public engine::Component {

@@ -1,0 +1,26 @@
+// The server functions of the token economy. Each runs inside one store transaction on the player's
+// current stored values, and takes its amounts from the server's own tables and title data, never
+// from the request: a credit pays the stored level's amount against the stored budget, a refill takes
+// the title value of the stored level. A malformed stored value or parameter changes nothing.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/core/time.h"
+#include "services/backend/standin_store.h"
+
+namespace backend {
+
+struct FunctionOutcome {
+    nlohmann::json result;  // FunctionResult
+    std::string errorName;  // set when the function refused its input or found bad stored data
+    std::string errorMessage;
+};
+
+// Runs the named function for `playerId` at the service time `now`; call inside store.Run.
+FunctionOutcome RunServerFunction(StandInStore& store, const std::string& playerId, const std::string& name,
+                                  const nlohmann::json& parameters, const engine::DateTime& now);
+
+}  // namespace backend

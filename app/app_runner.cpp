@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "accounts/TokenMoments.h"
+#include "app/app_services.h"
 #include "app/renderer_setting.h"
 #include "engine/audio/audio.h"
 #include "engine/core/guarded.h"
@@ -222,6 +224,9 @@ int Run(const Options& options) {
     if (options.seed) engine::Random::InitState(*options.seed);
     AdNetwork::SetAvailable(!options.noAds);
     Application::ClearQuitRequest();
+    accounts::ConnectTokenMoments();
+    AppServices services;
+    if (std::string error; !services.Start(options.settings, assets, error)) return Fail(error);
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail(std::string("SDL: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

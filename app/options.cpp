@@ -6,7 +6,8 @@ namespace app {
 
 const char* const kUsage =
     "usage: trio [--headless] [--frames N] [--screenshot PATH] [--scene NAME] [--lang CODE]\n"
-    "            [--seed N] [--data-dir DIR] [--assets DIR] [--no-ads] [--renderer auto|gpu|software]\n";
+    "            [--seed N] [--data-dir DIR] [--assets DIR] [--settings FILE] [--no-ads]\n"
+    "            [--renderer auto|gpu|software]\n";
 
 namespace {
 
@@ -34,7 +35,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             continue;
         }
         static const char* const kWithValue[] = {"--data-dir", "--frames", "--screenshot", "--lang",
-                                                 "--seed",     "--scene",  "--assets", "--renderer"};
+                                                 "--seed",     "--scene",  "--assets", "--renderer",
+                                                 "--settings"};
         bool known = false;
         for (const char* name : kWithValue) known = known || arg == name;
         if (!known) {
@@ -54,6 +56,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.screenshot = value;
         } else if (arg == "--lang") {
             out.lang = value;
+        } else if (arg == "--settings") {
+            out.settings = value;
         } else if (arg == "--scene") {
             out.scene = value;
         } else if (arg == "--renderer") {

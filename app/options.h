@@ -16,6 +16,7 @@ struct Options {
     std::string lang;        // system language code, "ru", "zh_CN", ...
     std::optional<unsigned> seed;
     std::string scene;       // empty: the first scene of the build
+    std::string settings;    // empty: the settings file in the XDG config folder
     bool noAds = false;      // the desktop ad layer has no ads (the "no video" paths)
     std::string renderer;    // "auto", "gpu" or "software"; empty: the setting, else auto
     bool help = false;

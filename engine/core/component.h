@@ -75,21 +75,29 @@ void DestroyImmediate(Object* object);
 // Moves a root object (or the root of the given object) into the scene that survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
-// Searches every loaded scene, the persisting one included, in scene then tree order.
+// Searches every loaded scene, the persisting one included, in scene then tree order. T is a component
+// type or an interface that components implement.
 std::vector<GameObject*> AllRootObjects();
+namespace detail {
+template <class T>
+bool IsDestroying(const T* t) {
+    if constexpr (std::is_base_of_v<Object, T>) return t->IsDestroying();
+    else return dynamic_cast<const Object*>(t)->IsDestroying();
+}
+}  // namespace detail
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (GameObject* root : AllRootObjects())
         for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-            if (!t->IsDestroying()) out.push_back(t);
+            if (!detail::IsDestroying(t)) out.push_back(t);
     return out;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (GameObject* root : AllRootObjects())
         for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-            if (!t->IsDestroying()) return t;
+            if (!detail::IsDestroying(t)) return t;
     return nullptr;
 }
 

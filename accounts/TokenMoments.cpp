@@ -1,0 +1,20 @@
+#include "accounts/TokenMoments.h"
+
+#include <stdexcept>
+
+#include "accounts/VIP.h"
+#include "games/number_merge/Game1DataLoader.h"
+
+namespace accounts {
+
+namespace {
+void CreditThroughWallet() {
+    VIP* wallet = engine::FindObjectOfType<VIP>();
+    if (!wallet) throw std::runtime_error("no token wallet");
+    wallet->SetTokenDef();
+}
+}  // namespace
+
+void ConnectTokenMoments() { Game1DataLoader::SetTokenDefHook = &CreditThroughWallet; }
+
+}  // namespace accounts

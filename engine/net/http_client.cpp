@@ -199,6 +199,9 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     static std::once_flag global;
     std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     impl_->multi = curl_multi_init();
+    // Calls beyond this wait for a free connection to the same host instead of opening more: servers
+    // hold a thread per open connection.
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxConnectionsPerHost));
     impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
 }
 

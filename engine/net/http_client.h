@@ -82,6 +82,8 @@ public:
     // Calls sent and not yet answered (or dropped).
     size_t InFlight() const;
 
+    // Open connections to one host at most; further calls wait their turn.
+    static constexpr int kMaxConnectionsPerHost = 8;
     // Largest answer body accepted; a longer one fails as Transport.
     static constexpr size_t kMaxBody = 16 * 1024 * 1024;
 

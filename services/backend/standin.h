@@ -44,6 +44,8 @@ public:
     // The service clock (the system's UTC time by default); tests move it.
     void SetClock(ClockFn clock);
     engine::DateTime Now() const;
+    // The records, for operators' tools and tests that seed or inspect them (through store().Run).
+    StandInStore& store() { return *store_; }
 
 private:
     BackendStandIn(StandInConfig config, std::unique_ptr<StandInStore> store);

@@ -9,6 +9,10 @@ HttpStandIn::HttpStandIn() {
     server_.set_read_timeout(10, 0);
     server_.set_write_timeout(10, 0);
     server_.set_keep_alive_max_count(1000);
+    // An idle connection holds a server thread, and Stop waits for it: keep that short.
+    server_.set_keep_alive_timeout(1);
+    // A thread per open connection: enough for several app windows and the tests' bursts.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // A fault in a handler answers this one request and never takes the server down.
     server_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;

@@ -20,6 +20,7 @@ public:
 
     // Largest request body accepted; a larger one is refused before it is read.
     static constexpr size_t kMaxBody = 1024 * 1024;
+    static constexpr size_t kThreads = 32;
 
 protected:
     HttpStandIn();

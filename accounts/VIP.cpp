@@ -61,7 +61,11 @@ void VIP::GetUserData(std::function<void()> onComplete) {
     }
     client->GetUserData(
         "", {}, this,
-        [this, onComplete](const backend::UserDataResult& data) {
+        [this, onComplete, player = client->PlayFabId()](const backend::UserDataResult& data) {
+            if (player != m_versionPlayer) {
+                m_versionPlayer = player;
+                m_dataVersion = -1;
+            }
             if (data.DataVersion >= m_dataVersion) {
                 m_dataVersion = data.DataVersion;
                 auto level = data.Data.find("VIP");

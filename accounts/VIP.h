@@ -60,5 +60,7 @@ private:
     static void RedrawProfile();
     static void RedrawTokenTexts();
 
-    int64_t m_dataVersion = -1;  // of the newest user data read, so a late older answer changes nothing
+    // The newest user data read (of that player), so that a late answer to an older read changes nothing.
+    std::string m_versionPlayer;
+    int64_t m_dataVersion = -1;
 };

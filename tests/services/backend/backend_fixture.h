@@ -86,6 +86,15 @@ public:
     BackendStandIn& backend() { return *backend_; }
     OperatorsStandIn& operators() { return *operators_; }
     const std::filesystem::path& dir() const { return dir_; }
+    engine::net::HttpClient& http() { return *http_; }
+
+    // Steps frames until no call has been out for a few frames: chains that start calls from
+    // answers have run to their end.
+    bool Settle(engine::testing::Harness& h, double seconds = 10) {
+        int idle = 0;
+        return engine::testing::PumpUntil(
+            h, [&] { return (idle = http_->InFlight() == 0 ? idle + 1 : 0) >= 10; }, seconds);
+    }
 
     std::shared_ptr<Client> NewClient(std::string url = "", std::string operatorsUrl = "",
                                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
@@ -141,6 +150,7 @@ class FaultyProxy {
 public:
     explicit FaultyProxy(std::string target) : target_(std::move(target)) {
         server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        server_.set_keep_alive_timeout(1);  // so that it stops soon while clients keep connections open
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -172,7 +172,11 @@ struct HttpClient::Impl {
                 HttpResult result = ResultOf(*t, message->data.result);
                 Finish(std::move(t), std::move(result));
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // curl says when it next needs a turn (timeouts, calls waiting for a free connection).
+            long wait = -1;
+            curl_multi_timeout(multi, &wait);
+            if (wait < 0 || wait > 1000) wait = 1000;
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait), nullptr);
         }
         for (auto& [easy, t] : running) curl_multi_remove_handle(multi, easy);
     }

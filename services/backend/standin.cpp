@@ -29,6 +29,7 @@ Failure BadParams(std::string message) { return {400, "InvalidParams", 1000, std
 constexpr size_t kMaxKeyLength = 128;
 constexpr size_t kMaxValueLength = 64 * 1024;
 constexpr size_t kMaxKeysPerWrite = 10;
+constexpr int64_t kKeepAnswersMs = 3600 * 1000;
 
 json ParseBody(const httplib::Request& req) {
     json body = json::parse(req.body, nullptr, false);
@@ -301,7 +302,10 @@ void BackendStandIn::Routes::Add() const {
                     throw Rollback{answer};
                 }
                 answer["FunctionResult"] = outcome.result;
-                if (!callId.empty()) self.store_->PutCallAnswer(player, callId, answer.dump());
+                if (!callId.empty()) {
+                    self.store_->PutCallAnswer(player, callId, answer.dump(), now.UnixMilliseconds());
+                    if (++self.keptAnswers_ % 1024 == 0) self.store_->DropCallAnswersBefore(now.UnixMilliseconds() - kKeepAnswersMs);
+                }
                 return answer;
             });
         } catch (const Rollback& r) {

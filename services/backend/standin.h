@@ -54,6 +54,7 @@ private:
     StandInConfig config_;
     std::unique_ptr<StandInStore> store_;
     std::unique_ptr<Routes> routes_;
+    uint64_t keptAnswers_ = 0;  // counted under the store's lock
     mutable std::mutex clockMutex_;
     ClockFn clock_;
 };

@@ -16,7 +16,9 @@ CREATE TABLE IF NOT EXISTS sessions(ticket TEXT PRIMARY KEY, player TEXT NOT NUL
 CREATE TABLE IF NOT EXISTS user_data(player TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,
                                      permission TEXT NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(player, key));
 CREATE TABLE IF NOT EXISTS title_data(key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS calls(player TEXT NOT NULL, id TEXT NOT NULL, answer TEXT NOT NULL, PRIMARY KEY(player, id));
+CREATE TABLE IF NOT EXISTS calls(player TEXT NOT NULL, id TEXT NOT NULL, answer TEXT NOT NULL, created INTEGER NOT NULL,
+                                 PRIMARY KEY(player, id));
+CREATE INDEX IF NOT EXISTS calls_by_age ON calls(created);
 )";
 
 std::string Column(sqlite3_stmt* s, int i) {
@@ -222,9 +224,15 @@ std::optional<std::string> StandInStore::CallAnswer(const std::string& playerId,
     return s.Text(0);
 }
 
-void StandInStore::PutCallAnswer(const std::string& playerId, const std::string& callId, const std::string& answer) {
-    auto s = Prepare("INSERT INTO calls(player, id, answer) VALUES(?, ?, ?)");
-    s.Bind(playerId).Bind(callId).Bind(answer).Step();
+void StandInStore::PutCallAnswer(const std::string& playerId, const std::string& callId, const std::string& answer,
+                                 int64_t nowMs) {
+    auto s = Prepare("INSERT INTO calls(player, id, answer, created) VALUES(?, ?, ?, ?)");
+    s.Bind(playerId).Bind(callId).Bind(answer).Bind(nowMs).Step();
+}
+
+void StandInStore::DropCallAnswersBefore(int64_t ms) {
+    auto s = Prepare("DELETE FROM calls WHERE created < ?");
+    s.Bind(ms).Step();
 }
 
 }  // namespace backend

@@ -73,7 +73,9 @@ public:
     void PutTitleValue(const std::string& key, const std::string& value);
 
     std::optional<std::string> CallAnswer(const std::string& playerId, const std::string& callId);
-    void PutCallAnswer(const std::string& playerId, const std::string& callId, const std::string& answer);
+    void PutCallAnswer(const std::string& playerId, const std::string& callId, const std::string& answer, int64_t nowMs);
+    // Forgets answers kept since before `ms`: a repeat comes within seconds, not hours.
+    void DropCallAnswersBefore(int64_t ms);
 
 private:
     explicit StandInStore(sqlite3* db) : db_(db) {}

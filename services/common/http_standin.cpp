@@ -11,6 +11,8 @@ HttpStandIn::HttpStandIn() {
     server_.set_keep_alive_max_count(1000);
     // An idle connection holds a server thread, and Stop waits for it: keep that short.
     server_.set_keep_alive_timeout(1);
+    // Answers go out in pieces; without this each call waits out a delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     // A thread per open connection: enough for several app windows and the tests' bursts.
     server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // A fault in a handler answers this one request and never takes the server down.

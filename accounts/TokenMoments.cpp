@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "accounts/VIP.h"
-#include "games/number_merge/Game1DataLoader.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
 
 namespace accounts {
 

@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/data/resources.h"
+#include "engine/data/settings.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
 #include "engine/input/input.h"
@@ -224,9 +225,13 @@ int Run(const Options& options) {
     if (options.seed) engine::Random::InitState(*options.seed);
     AdNetwork::SetAvailable(!options.noAds);
     Application::ClearQuitRequest();
+    if (!options.settings.empty()) {
+        if (!std::filesystem::is_regular_file(options.settings)) return Fail("no settings file " + options.settings);
+        engine::Settings::SetPath(options.settings);
+    }
     accounts::ConnectTokenMoments();
     AppServices services;
-    if (std::string error; !services.Start(options.settings, assets, error)) return Fail(error);
+    if (std::string error; !services.Start(assets, error)) return Fail(error);
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail(std::string("SDL: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -1,5 +1,6 @@
-// The app's outside services: reads the settings file, starts on loopback the stand-ins whose real
-// endpoints it does not name (their files in the data folder), and installs the backend client.
+// The app's outside services: from the settings file (engine/data/settings.h), starts on loopback
+// the stand-ins whose real endpoints it does not name (their files in the data folder), and installs
+// the backend client.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +13,8 @@ namespace app {
 class AppServices {
 public:
     ~AppServices();
-    // `settingsFile` empty: the default file, which may be missing. false with the reason otherwise.
-    bool Start(const std::string& settingsFile, const std::filesystem::path& assetsDir, std::string& error);
+    // false with the reason when a stand-in cannot start.
+    bool Start(const std::filesystem::path& assetsDir, std::string& error);
     void Stop();
 
 private:

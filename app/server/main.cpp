@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/settings.h"
 #include "services/common/standin_host.h"
 
 namespace {
@@ -58,12 +59,15 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (!settingsFile.empty()) {
+        if (!std::filesystem::is_regular_file(settingsFile)) return Fail("no settings file " + settingsFile);
+        engine::Settings::SetPath(settingsFile);
+    }
+    // A server that would start on defaults it was not meant to have does not start.
+    if (std::string problem = engine::Settings::Problem(); !problem.empty()) return Fail("settings not read: " + problem);
     std::string error;
-    bool named = !settingsFile.empty();
-    auto settings = services::Settings::Load(named ? settingsFile : services::Settings::DefaultPath().string(), named, error);
-    if (!settings) return Fail(error);
     services::StandInHost host;
-    if (!host.Start(*settings, services::StandInHost::Mode::Server,
+    if (!host.Start(services::Settings(engine::Settings::Root()), services::StandInHost::Mode::Server,
                     dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir),
                     assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir), error))
         return Fail(error);

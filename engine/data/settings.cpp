@@ -15,6 +15,7 @@ struct State {
     std::optional<std::filesystem::path> path;  // unset: the default location
     std::optional<Json> values;                 // read on first use
     std::set<std::string, std::less<>> reported;
+    std::string problem;
 };
 
 State& state() {
@@ -22,7 +23,7 @@ State& state() {
     return s;
 }
 
-Json Read(const std::filesystem::path& file) {
+Json Read(const std::filesystem::path& file, std::string& problem) {
     std::error_code error;
     if (file.empty() || !std::filesystem::is_regular_file(file, error)) return Json::object();
     std::ifstream in(file, std::ios::binary);
@@ -30,7 +31,8 @@ Json Read(const std::filesystem::path& file) {
     std::string parseError;
     auto json = Resources::ParseJson(text, file.string(), parseError);
     if (!json || !json->is_object()) {
-        Debug::LogWarning("settings not read, defaults used: " + (json ? file.string() + ": not an object" : parseError));
+        problem = json ? file.string() + ": not an object" : parseError;
+        Debug::LogWarning("settings not read, defaults used: " + problem);
         return Json::object();
     }
     return *json;
@@ -38,7 +40,7 @@ Json Read(const std::filesystem::path& file) {
 
 const Json& Values() {
     State& s = state();
-    if (!s.values) s.values = Read(s.path ? *s.path : Settings::DefaultPath());
+    if (!s.values) s.values = Read(s.path ? *s.path : Settings::DefaultPath(), s.problem);
     return *s.values;
 }
 
@@ -59,6 +61,14 @@ void Settings::SetPath(std::filesystem::path file) {
     s.path = std::move(file);
     s.values.reset();
     s.reported.clear();
+    s.problem.clear();
+}
+
+const Json& Settings::Root() { return Values(); }
+
+std::string Settings::Problem() {
+    Values();
+    return state().problem;
 }
 
 std::filesystem::path Settings::DefaultPath() {

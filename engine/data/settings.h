@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/resources.h"
+
 namespace engine {
 
 class Settings {
@@ -22,6 +24,10 @@ public:
     static void SetPath(std::filesystem::path file);
     // The default location in the user's config folder.
     static std::filesystem::path DefaultPath();
+    // The whole object, for services that keep their settings in sections of their own.
+    static const Json& Root();
+    // Why the file was not read (it does not parse, or is no object); empty when it was, or is missing.
+    static std::string Problem();
 };
 
 }  // namespace engine

@@ -58,15 +58,13 @@ json KeysOrAll(const std::vector<std::string>& keys) { return keys.empty() ? jso
 
 }  // namespace
 
-std::optional<Endpoints> Endpoints::FromSettings(const services::Settings& settings, std::string url,
-                                                 std::string operatorsUrl, std::string& error) {
+Endpoints Endpoints::FromSettings(const services::Settings& settings, std::string url, std::string operatorsUrl) {
     Endpoints e;
     e.url = std::move(url);
     e.operatorsUrl = std::move(operatorsUrl);
     int timeoutMs = static_cast<int>(e.timeout.count());
-    if (!settings.Read("backend", "titleId", e.titleId, error) ||
-        !settings.Read("backend", "timeoutMs", timeoutMs, 100, 600000, error))
-        return std::nullopt;
+    settings.Read("backend", "titleId", e.titleId);
+    settings.Read("backend", "timeoutMs", timeoutMs, 100, 600000);
     e.timeout = std::chrono::milliseconds(timeoutMs);
     return e;
 }

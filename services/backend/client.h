@@ -32,8 +32,7 @@ struct Endpoints {
     std::chrono::milliseconds timeout{10000};
 
     // "backend.titleId" and "backend.timeoutMs" of the settings; the two addresses as given.
-    static std::optional<Endpoints> FromSettings(const services::Settings& settings, std::string url,
-                                                 std::string operatorsUrl, std::string& error);
+    static Endpoints FromSettings(const services::Settings& settings, std::string url, std::string operatorsUrl);
 };
 
 struct LoginResult {

@@ -15,13 +15,13 @@ std::unique_ptr<services::StandIn> MakeBackendStandIn(const services::StandInCon
     std::string database = "standin-backend.db";
     std::string titleData = "Services/TitleData.json";
     const std::string section = "standins.backend";
-    if (!s.Read("backend", "titleId", config.titleId, error) || !s.Read(section, "database", database, error) ||
-        !s.Read(section, "titleData", titleData, error) ||
-        !s.Read(section, "sessionSeconds", config.sessionSeconds, 1, 365 * 24 * 3600, error) ||
-        !s.Read(section, "facebookGraphUrl", config.facebookGraphUrl, error) ||
-        !s.Read(section, "facebookAppId", config.facebookAppId, error) ||
-        !s.Read(section, "facebookAppToken", config.facebookAppToken, error))
-        return nullptr;
+    s.Read("backend", "titleId", config.titleId);
+    s.Read(section, "database", database);
+    s.Read(section, "titleData", titleData);
+    s.Read(section, "sessionSeconds", config.sessionSeconds, 1, 365 * 24 * 3600);
+    s.Read(section, "facebookGraphUrl", config.facebookGraphUrl);
+    s.Read(section, "facebookAppId", config.facebookAppId);
+    s.Read(section, "facebookAppToken", config.facebookAppToken);
     config.databasePath = (context.dataDir / database).string();
     config.titleDataPath = titleData.empty() ? std::string() : (context.assetsDir / titleData).string();
     return BackendStandIn::Start(config, error);

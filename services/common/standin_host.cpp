@@ -12,10 +12,10 @@ bool StandInHost::Start(const Settings& settings, Mode mode, const std::filesyst
     settings_ = settings;
     StandInContext context{settings, dataDir, assetsDir};
     context.host = "127.0.0.1";
-    if (!settings.Read("standins", "host", context.host, error)) return false;
+    settings.Read("standins", "host", context.host);
     // Without a configured secret the stand-ins of this run share a fresh one; it is never shown.
     context.titleSecret = RandomHex(32);
-    if (!settings.Read("standins", "titleSecret", context.titleSecret, error)) return false;
+    settings.Read("standins", "titleSecret", context.titleSecret);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
@@ -25,10 +25,7 @@ bool StandInHost::Start(const Settings& settings, Mode mode, const std::filesyst
             continue;
         }
         context.port = mode == Mode::Server ? entry.serverPort : 0;
-        if (!settings.Read(std::string("standins.") + entry.name, "port", context.port, 0, 65535, error)) {
-            Stop();
-            return false;
-        }
+        settings.Read(std::string("standins.") + entry.name, "port", context.port, 0, 65535);
         std::string reason;
         std::unique_ptr<StandIn> standIn = entry.make(context, reason);
         if (!standIn) {

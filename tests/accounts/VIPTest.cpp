@@ -1,6 +1,6 @@
 #include "AccountsFixture.h"
 #include "accounts/TokenMoments.h"
-#include "games/number_merge/Game1DataLoader.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
 
 namespace {
 

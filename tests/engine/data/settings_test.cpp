@@ -47,9 +47,13 @@ TEST_F(SettingsTest, ABrokenOrMissingFileOrAWrongTypeGivesTheDefault) {
         Use(c.text);
         EXPECT_EQ(Settings::GetString("a", "fallback"), "fallback");
         EXPECT_TRUE(harness.Logged(c.log));
+        // A file that was not read says why, so a server can refuse to start on defaults.
+        EXPECT_EQ(Settings::Problem().empty(), std::string(c.name) == "a number for a text");
     }
     Settings::SetPath(dir_ / "none.json");
     EXPECT_EQ(Settings::GetString("a", "fallback"), "fallback");
+    EXPECT_EQ(Settings::Problem(), "");
+    EXPECT_EQ(Settings::Root(), Json::object());
 }
 
 TEST_F(SettingsTest, TheDefaultFileLivesInTheConfigFolder) {

@@ -12,35 +12,25 @@ namespace {
 
 using backend::test::FreshDir;
 
-std::filesystem::path Write(const std::filesystem::path& dir, const std::string& text) {
-    auto file = dir / "settings.json";
-    std::ofstream(file) << text;
-    return file;
-}
-
-TEST(SettingsTest, MissingDefaultFileGivesDefaultsAndBadFilesSayWhy) {
-    auto dir = FreshDir("settings");
-    std::string error;
-    auto none = Settings::Load(dir / "absent.json", false, error);
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->Endpoint("backend"), "");
-    EXPECT_FALSE(Settings::Load(dir / "absent.json", true, error));
-    EXPECT_THAT(error, ::testing::HasSubstr("absent.json"));
-
-    for (const char* bad : {"{\"endpoints\": ", "[1, 2]"}) {
-        error.clear();
-        EXPECT_FALSE(Settings::Load(Write(dir, bad), true, error)) << bad;
-        EXPECT_THAT(error, ::testing::HasSubstr("settings.json"));
-    }
-    auto typed = Settings::Load(Write(dir, R"({"standins": {"backend": {"port": "eighty"}}, "backend": {"titleId": 5}})"),
-                                true, error);
-    ASSERT_TRUE(typed);
-    int port = 0;
-    std::string title;
-    EXPECT_FALSE(typed->Read("standins.backend", "port", port, 0, 65535, error));
-    EXPECT_THAT(error, ::testing::HasSubstr("standins.backend.port"));
-    EXPECT_FALSE(typed->Read("backend", "titleId", title, error));
-    std::filesystem::remove_all(dir);
+TEST(SettingsTest, SectionsReadTheirValuesAndKeepDefaultsForUnusableOnes) {
+    engine::testing::Harness h;
+    Settings settings(nlohmann::json::parse(
+        R"({"endpoints": {"backend": "https://b.example", "operators": 7},
+            "standins": {"backend": {"port": "eighty", "database": "x.db"}, "operators": {"port": 70000}}})"));
+    EXPECT_EQ(settings.Endpoint("backend"), "https://b.example");
+    EXPECT_EQ(settings.Endpoint("operators"), "");
+    EXPECT_EQ(settings.Endpoint("web3"), "");
+    int port = 8701, other = 8702;
+    std::string database = "standin-backend.db";
+    settings.Read("standins.backend", "port", port, 0, 65535);
+    settings.Read("standins.operators", "port", other, 0, 65535);
+    settings.Read("standins.backend", "database", database);
+    EXPECT_EQ(port, 8701);
+    EXPECT_EQ(other, 8702);
+    EXPECT_EQ(database, "x.db");
+    EXPECT_TRUE(h.Logged("setting 'standins.backend.port' is not a whole number"));
+    EXPECT_TRUE(h.Logged("setting 'endpoints.operators' is not a text"));
+    EXPECT_TRUE(Settings(nlohmann::json::array()).Section("standins").empty());
 }
 
 TEST(StandInHostTest, EmbeddedStartSkipsServicesWithRealEndpoints) {

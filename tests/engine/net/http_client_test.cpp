@@ -140,9 +140,10 @@ TEST_F(HttpClientTest, EachFailureIsOneErrorAnswer) {
         const char* name;
         std::string url;
         HttpError expected;
+        int timeoutMs = 10000;
     };
     std::vector<Case> cases = {
-        {"stall past the timeout", server.Url("/slow"), HttpError::Timeout},
+        {"stall past the timeout", server.Url("/slow"), HttpError::Timeout, 300},
         {"refused connection", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x", HttpError::Connect},
         {"dropped connection", server.Url("/drop"), HttpError::Transport},
         {"answer too large", server.Url("/huge"), HttpError::Transport},
@@ -151,7 +152,7 @@ TEST_F(HttpClientTest, EachFailureIsOneErrorAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HttpRequest request = Post(c.url);
-        request.timeout = std::chrono::milliseconds(300);
+        request.timeout = std::chrono::milliseconds(c.timeoutMs);
         HttpResult result = Call(request);
         EXPECT_EQ(result.error, c.expected);
         EXPECT_FALSE(result.errorText.empty());

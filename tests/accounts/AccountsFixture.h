@@ -58,10 +58,7 @@ protected:
     void SignInAgain() { backend::test::SignIn(h, *client, "guest-one"); }
 
     nlohmann::json Function(const char* name, nlohmann::json parameter = nlohmann::json::object()) {
-        backend::test::Outcome<nlohmann::json> call;
-        client->ExecuteCloudScript(name, parameter, {}, call.Done(), call.Fail());
-        EXPECT_TRUE(call.Await(h));
-        return call.value.value_or(nlohmann::json());
+        return backend::test::CallFunction(h, *client, name, std::move(parameter));
     }
     void Seed(const std::string& key, const std::string& value) { standIns.Seed(player, key, value); }
     void Unstore(const std::string& key) {

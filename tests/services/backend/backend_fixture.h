@@ -141,6 +141,16 @@ inline std::string SignIn(engine::testing::Harness& h, Client& client, const std
     return login.value ? login.value->PlayFabId : "";
 }
 
+// Runs a server function and waits for its result (null when it failed).
+inline nlohmann::json CallFunction(engine::testing::Harness& h, Client& client, const char* function,
+                                   nlohmann::json parameter = nlohmann::json::object()) {
+    Outcome<nlohmann::json> call;
+    client.ExecuteCloudScript(function, parameter, {}, call.Done(), call.Fail());
+    EXPECT_TRUE(call.Await(h));
+    EXPECT_TRUE(call.value) << (call.error ? call.error->Report() : "");
+    return call.value.value_or(nlohmann::json());
+}
+
 enum class Fault { Error, Stall, Drop };
 
 // Forwards every request to `target`, except that the next `times` requests whose path is `path`

@@ -30,11 +30,7 @@ protected:
         return write.error.value_or(Error{});
     }
     nlohmann::json Function(Client& c, const char* name, nlohmann::json parameter = nlohmann::json::object()) {
-        Outcome<nlohmann::json> call;
-        c.ExecuteCloudScript(name, parameter, {}, call.Done(), call.Fail());
-        EXPECT_TRUE(call.Await(h));
-        EXPECT_TRUE(call.value) << (call.error ? call.error->Report() : "");
-        return call.value.value_or(nlohmann::json());
+        return CallFunction(h, c, name, std::move(parameter));
     }
 };
 

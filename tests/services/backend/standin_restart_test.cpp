@@ -64,14 +64,6 @@ std::shared_ptr<Client> ClientOf(const ServerProcess& server) {
     return std::make_shared<Client>(e);
 }
 
-nlohmann::json CallFunction(engine::testing::Harness& h, Client& client, const char* function, nlohmann::json parameter) {
-    Outcome<nlohmann::json> call;
-    client.ExecuteCloudScript(function, parameter, {}, call.Done(), call.Fail());
-    EXPECT_TRUE(call.Await(h));
-    EXPECT_TRUE(call.value) << (call.error ? call.error->Report() : "");
-    return call.value.value_or(nlohmann::json());
-}
-
 TEST(StandInRestartTest, KilledMidBurstKeepsEveryConfirmedCreditAndDoublesNone) {
     engine::testing::Harness h;
     auto dir = FreshDir("restart");

@@ -177,9 +177,7 @@ void VIP::BudgetWritten(const json& result) {
 }
 
 void VIP::CalculateCurrencyByVıp(bool newVIP, std::function<void()> value) {
-    VIP* wallet = engine::FindObjectOfType<VIP>();
-    if (!wallet) wallet = this;
-    wallet->Getuserdata("DailyToken", [this, newVIP, value](const std::string& text) {
+    Getuserdata("DailyToken", [this, newVIP, value](const std::string& text) {
         std::optional<double> budget = backend::ReadNumberText(text);
         if (!budget) return Log("DailyToken is not a number");
         DailyRate = *budget;

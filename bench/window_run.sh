@@ -57,13 +57,15 @@ for i in 1 2 3 4 5; do
   t0="$(now_ms)"
   "$app" --scene Splash --data-dir "$work/data-start" "$@" >"$work/log" 2>&1 &
   pid=$!
-  while IFS= read -r line; do
+  # An app that never says so (an older build) counts as not measured.
+  while IFS= read -r -t 10 line; do
     case "$line" in *"first frame shown"*) starts+=($(( $(now_ms) - t0 ))); break ;; esac
-  done <"$work/log"
+  done <"$work/log" || true
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
-start_median="$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)"
+start_median="not measured"
+[ ${#starts[@]} -gt 0 ] && start_median="$(printf '%s\n' "${starts[@]}" | sort -n | sed -n "$(( (${#starts[@]} + 1) / 2 ))p") ms"
 
 /usr/bin/time -v -o "$work/sgt.time" /usr/games/sgt-flood >/dev/null 2>&1 &
 sgt_time=$!
@@ -88,6 +90,6 @@ awk -v ac="$app_cpu" -v sc="$sgt_cpu" -v ar="$app_rss" -v sr="$sgt_rss" -v hwm="
   printf "peak RSS trio / sgt-flood: %.2f (trio VmHWM %d kB)\n", ar / sr, hwm
 }'
 
-printf 'start to first shown frame: median %s ms of %s\n' "$start_median" "${starts[*]}"
+printf 'start to first shown frame: median %s (runs: %s ms)\n' "$start_median" "${starts[*]}"
 INSIDE
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/inside.sh" "$work" "$app" "$scene" "$seconds" "${extra[@]}"

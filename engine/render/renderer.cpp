@@ -119,7 +119,7 @@ bool Renderer::DrawFrame() {
     PixelRect output{0, 0, w, h};
     CommandList& next = frames_[1 - shown_];
     const CommandList& shown = frames_[shown_];
-    Build(next);
+    Build(next, {static_cast<float>(w), static_cast<float>(h)});
 
     if (whole_ || !(output == output_)) {
         damage_ = {output};
@@ -129,11 +129,10 @@ bool Renderer::DrawFrame() {
     }
     drawCalls_ = 0;
     pixman_image_t* target = software_ && !damage_.empty() ? soft::Target(softwareSurface_()) : nullptr;
-    CommandList clear;
     for (const PixelRect& area : damage_) {
-        clear.Clear();
-        clear.Fill(area, {0, 0, 0, 255}, area);
-        clear.Draw(sdl_, 0, area, target);
+        clear_.Clear();
+        clear_.Fill(area, {0, 0, 0, 255}, area);
+        clear_.Draw(sdl_, 0, area, target);
         ++drawCalls_;
         for (size_t i = 0; i < next.size(); ++i) {
             if (!next.commands()[i].bounds.Overlaps(area)) continue;
@@ -153,11 +152,8 @@ bool Renderer::DrawFrame() {
     return !damage_.empty();
 }
 
-void Renderer::Build(CommandList& out) {
+void Renderer::Build(CommandList& out, Vector2 output) {
     out.Clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
-    Vector2 output{static_cast<float>(w), static_cast<float>(h)};
     for (const DrawItem& item : CollectDrawList()) {
         Target target{CanvasScaler::Fit(output, ScalingCanvas(item.canvas)->referenceResolution), {}};
         Rect view = target.scaler.viewport();

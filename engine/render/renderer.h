@@ -68,7 +68,7 @@ private:
         uint64_t lastUsed = 0;
     };
     struct Target;  // where one draw item lands: the canvas mapping and the clip
-    void Build(CommandList& out);
+    void Build(CommandList& out, Vector2 output);
     void BuildImage(const DrawItem& item, const Target& target, CommandList& out);
     void BuildText(const DrawItem& item, const Target& target, CommandList& out);
     const TextLayout& LayoutFor(const Text& text, const TextLayoutInput& input);
@@ -94,6 +94,7 @@ private:
     std::unordered_map<uint64_t, CachedLayout> layouts_;
     CommandList frames_[2];  // the frame being built and the one on screen
     CommandList part_;       // one image's commands, before they join the frame
+    CommandList clear_;      // the black under a redrawn area
     int shown_ = 1;
     bool whole_ = true;
     PixelRect output_;

@@ -7,7 +7,7 @@ namespace engine {
 BakedTextures::~BakedTextures() { Clear(); }
 
 void BakedTextures::Clear() {
-    for (auto& [key, entry] : entries_) FreePicture(entry.picture);
+    for (auto& [key, entry] : entries_) soft::Release(entry.picture.pixels);
     entries_.clear();
 }
 
@@ -46,50 +46,34 @@ SDL_Texture* BakedTextures::BeginTarget(int w, int h) {
     return target;
 }
 
-Picture BakedTextures::EndTarget(SDL_Texture* target, bool ok, bool withPixels, SDL_ScaleMode scaling) {
-    Picture picture{target, nullptr};
-    if (ok && withPixels) {
+pixman_image_t* BakedTextures::EndTarget(SDL_Texture* target, bool ok) {
+    pixman_image_t* pixels = nullptr;
+    if (ok) {
         int w = 0, h = 0;
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
         SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ok = copy && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0;
-        if (ok) picture.pixels = soft::Copy(copy);
+        if (copy && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
+            pixels = soft::Copy(copy);
         if (copy) SDL_FreeSurface(copy);
     }
-    ok = SDL_SetRenderTarget(sdl_, nullptr) == 0 && ok;
-    if (!ok) {
-        FreePicture(picture);
-        return {};
+    if (SDL_SetRenderTarget(sdl_, nullptr) != 0) {
+        soft::Release(pixels);
+        pixels = nullptr;
     }
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(target, scaling);
-    return picture;
+    SDL_DestroyTexture(target);
+    return pixels;
 }
 
 Picture BakedTextures::Tinted(Picture source, SDL_Color tint, uint64_t frame) {
+    if (!source.pixels) return {};
     key_.assign("t");
-    key_.append(reinterpret_cast<const char*>(&source.texture), sizeof(source.texture));
+    key_.append(reinterpret_cast<const char*>(&source.pixels), sizeof(source.pixels));
     key_.append({static_cast<char>(tint.r), static_cast<char>(tint.g), static_cast<char>(tint.b),
                  static_cast<char>(tint.a)});
+    // The tinted pixels beside the untinted texture: SDL, where it must draw the copy, tints it itself.
     return Steady(key_, frame, [&]() -> Picture {
-        int w = 0, h = 0;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_ScaleMode scaling = SDL_ScaleModeNearest;
-        if (SDL_QueryTexture(source.texture, nullptr, nullptr, &w, &h) != 0 ||
-            SDL_GetTextureBlendMode(source.texture, &mode) != 0 || SDL_GetTextureScaleMode(source.texture, &scaling) != 0)
-            return {};
-        SDL_Texture* target = BeginTarget(w, h);
-        if (!target) return {};
-        // Copied without blending, the colour-modulated pixels are the copy.
-        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(source.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(source.texture, tint.a);
-        bool ok = SDL_RenderCopy(sdl_, source.texture, nullptr, nullptr) == 0;
-        SDL_RenderFlush(sdl_);
-        SDL_SetTextureBlendMode(source.texture, mode);
-        Picture picture = EndTarget(target, ok, false, scaling);
-        if (picture) picture.pixels = soft::Tinted(source.pixels, tint);
-        return picture;
+        pixman_image_t* pixels = soft::Tinted(source.pixels, tint);
+        return pixels ? Picture{source.texture, pixels, true} : Picture{};
     });
 }
 
@@ -103,7 +87,8 @@ Picture BakedTextures::Composite(const CommandList& part, PixelRect bounds, uint
         bool ok = true;
         for (size_t i = 0; i < placed.size(); ++i) ok = placed.DrawUnblended(sdl_, i) && ok;
         SDL_RenderFlush(sdl_);
-        return EndTarget(target, ok, true, SDL_ScaleModeNearest);
+        // Only pixels: a composite is always copied at its own size, which is pixman's to draw.
+        return Picture{nullptr, EndTarget(target, ok), false};
     });
 }
 
@@ -112,7 +97,7 @@ size_t BakedTextures::Evict(uint64_t frame, uint64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastAsked + maxAge < frame) {
             dropped += static_cast<bool>(it->second.picture);
-            FreePicture(it->second.picture);
+            soft::Release(it->second.picture.pixels);
             it = entries_.erase(it);
         } else {
             ++it;

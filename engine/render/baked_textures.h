@@ -1,8 +1,9 @@
 // Pictures that stand for what an item draws, for renderers that draw in software, where a copy of
 // one picture is much cheaper than what it replaces:
-// - Tinted: a picture with a colour multiplied in (a colour-modulated copy is a slow per-pixel path).
+// - Tinted: pixels with a colour multiplied in (a colour-modulated copy is a slow per-pixel path).
 // - Composite: several commands (a 9-slice's pieces, a radial fill's triangles, a rotated quad)
-//   drawn once into a picture of their pixel bounds.
+//   drawn once into pixels of their pixel bounds.
+// The cache owns the pixels it makes, never an SDL texture.
 // Each is made once it was asked for in two frames running, so an animation that changes it every
 // frame makes none; until then the caller draws the item as it is. Sources must outlive the
 // pictures made from them: clear the cache when source textures are freed.
@@ -48,8 +49,8 @@ private:
     Picture Steady(const std::string& key, uint64_t frame, Make&& make);
     // A w x h render target, cleared to transparent and set as the target; nullptr on failure.
     SDL_Texture* BeginTarget(int w, int h);
-    // Back to the output; `target` as a picture (its pixels read back when `withPixels`).
-    Picture EndTarget(SDL_Texture* target, bool ok, bool withPixels, SDL_ScaleMode scaling);
+    // Back to the output; the target's pixels (nullptr when drawing failed), the target freed.
+    pixman_image_t* EndTarget(SDL_Texture* target, bool ok);
 
     SDL_Renderer* sdl_;
     std::map<std::string, Entry> entries_;

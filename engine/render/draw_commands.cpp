@@ -90,7 +90,7 @@ void CommandList::Copy(Picture picture, PixelRect src, PixelRect dst, SDL_Color 
     PixelRect bounds = dst.Intersect(clip);
     if (!picture || bounds.empty() || src.empty() || color.a == 0) return;
     commands_.push_back({.kind = DrawCommand::Kind::Copy, .texture = picture.texture, .pixels = picture.pixels,
-                         .color = color, .clip = clip, .dst = dst, .src = src, .bounds = bounds});
+                         .tinted = picture.tinted, .color = color, .clip = clip, .dst = dst, .src = src, .bounds = bounds});
 }
 
 void CommandList::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
@@ -126,7 +126,9 @@ void CommandList::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
 bool CommandList::Same(size_t i, const CommandList& other, size_t j) const {
     const DrawCommand& a = commands_[i];
     const DrawCommand& b = other.commands_[j];
-    if (a.kind != b.kind || a.texture != b.texture || !(a.clip == b.clip) || !(a.bounds == b.bounds)) return false;
+    if (a.kind != b.kind || a.texture != b.texture || a.pixels != b.pixels || a.tinted != b.tinted ||
+        !(a.clip == b.clip) || !(a.bounds == b.bounds))
+        return false;
     switch (a.kind) {
         case DrawCommand::Kind::Fill: return a.dst == b.dst && SameColor(a.color, b.color);
         case DrawCommand::Kind::Copy: return a.dst == b.dst && a.src == b.src && SameColor(a.color, b.color);
@@ -186,6 +188,8 @@ void CommandList::AppendSignature(std::string& out, int dx, int dy) const {
     for (const DrawCommand& c : commands_) {
         put(c.kind);
         put(c.texture);
+        put(c.pixels);
+        put(c.tinted);
         put(c.color.r);
         put(c.color.g);
         put(c.color.b);
@@ -227,14 +231,15 @@ bool CommandList::Issue(SDL_Renderer* sdl, size_t i, PixelRect within, bool blen
     if (area.empty()) return true;
     bool white = c.color.r == 255 && c.color.g == 255 && c.color.b == 255;
     bool direct = target && blend &&
-                  (c.kind == DrawCommand::Kind::Fill || (c.kind == DrawCommand::Kind::Copy && c.pixels && white &&
-                                                         !c.Resamples()));
+                  (c.kind == DrawCommand::Kind::Fill ||
+                   (c.kind == DrawCommand::Kind::Copy && c.pixels && (white || c.tinted) && !c.Resamples()));
     if (direct) {
         SDL_RenderFlush(sdl);
         if (c.kind == DrawCommand::Kind::Fill) soft::Fill(target, c.color, c.dst, area);
-        else soft::Blit(target, c.pixels, c.src, c.dst, c.color.a, area);
+        else soft::Blit(target, c.pixels, c.src, c.dst, c.tinted ? 255 : c.color.a, area);
         return true;
     }
+    if (c.kind == DrawCommand::Kind::Copy && !c.texture) return true;  // pixels only: drawn above when it can be
     SDL_Rect clip = ToSdl(area);
     SDL_RenderSetClipRect(sdl, &clip);
     // An opaque fill needs no blending, and unblended it is a plain store.

@@ -21,6 +21,7 @@ struct DrawCommand {
     Kind kind = Kind::Fill;
     SDL_Texture* texture = nullptr;  // Copy; Triangles when textured
     pixman_image_t* pixels = nullptr;  // the texture's pixels, when a software copy can use them
+    bool tinted = false;               // `pixels` carry `color` already
     SDL_Color color{255, 255, 255, 255};  // Fill and Copy (Triangles colour per vertex)
     PixelRect clip;
     PixelRect dst, src;  // Fill: dst; Copy: texture pixels src onto output pixels dst

@@ -181,12 +181,10 @@ void Renderer::AddCopy(Picture picture, PixelRect src, PixelRect dst, Color colo
         out.Fill(dst, c, target.clip);
         return;
     }
-    // A copy at constant alpha needs no baking: only the colour channels cost a multiply.
+    // A copy at constant alpha needs no baking: only the colour channels cost a multiply. The command
+    // keeps its colour for the copies SDL draws from the untinted texture.
     if (bake && software_ && !(c.r == 255 && c.g == 255 && c.b == 255) && c.a > 0)
-        if (Picture tinted = bakes_.Tinted(picture, c, frame_)) {
-            picture = tinted;
-            c = {255, 255, 255, 255};
-        }
+        if (Picture tinted = bakes_.Tinted(picture, c, frame_)) picture = tinted;
     out.Copy(picture, src, dst, c, target.clip);
 }
 

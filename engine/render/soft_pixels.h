@@ -17,10 +17,13 @@ typedef union pixman_image pixman_image_t;
 namespace engine {
 
 // What a texture copy draws from: the SDL texture and, in software, the same pixels for pixman.
+// A baked picture may have pixels only (a composite, always copied at its own size), or pixels
+// that already carry the copy's colour (`tinted`) beside the untinted texture.
 struct Picture {
     SDL_Texture* texture = nullptr;
     pixman_image_t* pixels = nullptr;
-    explicit operator bool() const { return texture != nullptr; }
+    bool tinted = false;
+    explicit operator bool() const { return texture || pixels; }
 };
 
 // The picture of `surface` (which stays the caller's), blended and resampled as `scaling` says;

@@ -136,7 +136,7 @@ void G2Block::RemoveClick() {
 
 void G2Block::OnClick() {
     G2BlockHost* host = G2BlockHost::Current();
-    if (!host || host->IsPlaying() || !host->IsPuase()) return;
+    if (!host || host->IsPlaying() || !host->IsPropSelected()) return;
     AudioManager::Effect("sound_eff_click_1");
     host->ClickBlock(this);
 }

@@ -23,7 +23,8 @@ class G2BlockHost {
   public:
     virtual ~G2BlockHost() = default;
     virtual bool IsPlaying() const = 0;
-    virtual bool IsPuase() const = 0;
+    // The board is held for a prop: only then does a tap on a block act.
+    virtual bool IsPropSelected() const = 0;
     // Runs the model's DoClickBlock.
     virtual void ClickBlock(G2Block* block) = 0;
     virtual void FreeBlock(engine::GameObject* obj) = 0;

@@ -109,16 +109,16 @@ TEST_F(Game1Test, G1BlockTapReachesTheModelOnlyWhenItIsIdle) {
 
 class FakeBoard : public G2BlockHost {
   public:
-    bool playing = false, paused = false;
+    bool playing = false, propSelected = false;
     std::vector<G2Block*> clicks;
     std::vector<engine::GameObject*> freed;
     bool IsPlaying() const override { return playing; }
-    bool IsPuase() const override { return paused; }
+    bool IsPropSelected() const override { return propSelected; }
     void ClickBlock(G2Block* block) override { clicks.push_back(block); }
     void FreeBlock(engine::GameObject* obj) override { freed.push_back(obj); }
 };
 
-TEST_F(Game1Test, G2BlockTapCountsOnlyWhileThePropsPanelPausesTheBoard) {
+TEST_F(Game1Test, G2BlockTapCountsOnlyWhileAPropIsSelected) {
     FakeBoard host;
     G2BlockHost::SetCurrent(&host);
     auto* block = Make<G2Block>("Prefabs/G00201");
@@ -127,12 +127,12 @@ TEST_F(Game1Test, G2BlockTapCountsOnlyWhileThePropsPanelPausesTheBoard) {
     auto* button = block->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
     struct Case {
-        bool playing, paused, counted;
+        bool playing, propSelected, counted;
     } cases[] = {{false, false, false}, {false, true, true}, {true, true, false}};
     for (const Case& c : cases) {
         host.clicks.clear();
         host.playing = c.playing;
-        host.paused = c.paused;
+        host.propSelected = c.propSelected;
         button->onClick.Invoke();
         EXPECT_EQ(host.clicks.size(), c.counted ? 1u : 0u);
     }

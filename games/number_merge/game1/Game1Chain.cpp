@@ -1,15 +1,12 @@
 // The chain half of the game-1 screen: what the model decides after a move, animated.
-#include <algorithm>
-#include <climits>
-
 #include "engine/core/log.h"
-#include "engine/data/templates.h"
 #include "engine/text/format.h"
 #include "engine/tween/tweens.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/blocks/G1BlockEvent.h"
+#include "games/number_merge/blocks/MergeEffects.h"
 #include "games/number_merge/dialogs/Finish.h"
 #include "games/number_merge/dialogs/G1UIManager.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
@@ -22,7 +19,7 @@ constexpr const char* kResultTemplate = "Prefabs/G00102";
 constexpr int kContinueDialogsBeforeResult = 1000;
 constexpr int kBannerFrom = 2;
 constexpr int kTokenFrom = 5;
-constexpr float kPathStepSeconds = 0.1f;
+constexpr float kNewNumberSeconds = 1;
 constexpr float kDropSeconds = 0.3f;  // G1Block::Move
 constexpr float kDropRestSeconds = 0.2f;
 constexpr float kHeartJumpHeight = 40;
@@ -33,24 +30,9 @@ void Game1Manager::Delete(const std::vector<int>& list, int index) {
     AudioManager::Effect("sound_eff_clear_1");
     const std::vector<PathRDM> paths = FindPath(list, index);
     m_dobleTotal += 1;
-    const size_t longest = paths.empty() ? 0 : paths.front().paths.size();
-
     engine::Sequence merge;
-    for (const PathRDM& path : paths) {
-        G1Block* block = blocks[path.index].get();
-        blocks[path.index] = nullptr;
-        if (!block) continue;
-        block->ShowScore();
-        if (path.paths.size() < 2) {
-            model()->FreeBlock(block->gameObject());
-            continue;
-        }
-        const AVec2 a = path.paths[0], b = path.paths[1];
-        const int next = path.index + (b.x - a.x) + Game1DataLoader::CONSTANT_MAP_COL * (b.y - a.y);
-        const float delay = static_cast<float>(longest - path.paths.size()) * kPathStepSeconds;
-        merge.Insert(0, block->DelayMove(next, delay));
-    }
-    merge.AppendInterval(kPathStepSeconds)
+    MergeEffects::SlideMergedBlocks(merge, paths, blocks, [this](engine::GameObject* view) { model()->FreeBlock(view); });
+    merge.AppendInterval(MergeEffects::kPathStepSeconds)
         .AppendCallback([this, index] {
             Game1DataLoader* m = model();
             if (!m) return;
@@ -67,37 +49,7 @@ void Game1Manager::Delete(const std::vector<int>& list, int index) {
 }
 
 std::vector<Game1Manager::PathRDM> Game1Manager::FindPath(const std::vector<int>& list, int index) const {
-    int minRow = INT_MAX, maxRow = INT_MIN, minCol = INT_MAX, maxCol = INT_MIN;
-    for (int cell : list) {
-        minRow = std::min(minRow, Game1DataLoader::GetRow(cell));
-        maxRow = std::max(maxRow, Game1DataLoader::GetRow(cell));
-        minCol = std::min(minCol, Game1DataLoader::GetCol(cell));
-        maxCol = std::max(maxCol, Game1DataLoader::GetCol(cell));
-    }
-    if (list.empty()) return {};
-    Grid grid(maxCol - minCol + 1, maxRow - minRow + 1);
-    std::vector<sGridRMD> cells;
-    for (int r = minRow; r <= maxRow; ++r) {
-        for (int c = minCol; c <= maxCol; ++c) {
-            const int cell = Game1DataLoader::GetIndex(r, c);
-            const bool inGroup = std::find(list.begin(), list.end(), cell) != list.end();
-            grid.setWalk(c - minCol, r - minRow, inGroup);
-            if (inGroup && cell != index) cells.emplace_back(r, c, r - minRow, c - minCol);
-        }
-    }
-    const AVec2 target{Game1DataLoader::GetCol(index) - minCol, Game1DataLoader::GetRow(index) - minRow};
-    std::vector<PathRDM> paths;
-    for (const sGridRMD& cell : cells) {
-        grid.Clear();
-        AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-        PathRDM path;
-        for (const Node* node : finder.Find({cell.gridCol, cell.gridRow}, target)) path.paths.push_back({node->x, node->y});
-        path.index = Game1DataLoader::GetIndex(cell.gameRow, cell.gameCol);
-        paths.push_back(std::move(path));
-    }
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const PathRDM& a, const PathRDM& b) { return a.paths.size() > b.paths.size(); });
-    return paths;
+    return MergePaths::Find(list, index);
 }
 
 void Game1Manager::AddNewLife(G1Block*) {
@@ -147,46 +99,18 @@ void Game1Manager::Drop(const std::vector<sDropData>& dropList, const std::vecto
 
 void Game1Manager::PlayDoubleAni() {
     if (m_dobleTotal < kBannerFrom) return;
-    if (m_img_double) {
-        engine::GameObject* banner = m_img_double->gameObject();
-        if (engine::GameObject* label = banner->Find("txt"))
-            if (auto* text = label->GetComponent<engine::Text>()) text->text = engine::Format("{0}", m_dobleTotal);
-        engine::Tweens::Kill(banner);
-        banner->transform()->localScale = {0.5f, 0.5f, 0.5f};
-        banner->SetActive(true);
-        engine::Ref<engine::GameObject> ref(banner);
-        engine::Sequence show;
-        show.Append(engine::Tweens::Scale(banner, 1, 0.2f).SetEase(engine::Ease::OutBack))
-            .AppendInterval(0.5f)
-            .AppendCallback([ref] {
-                if (ref) ref->SetActive(false);
-            })
-            .SetTarget(banner);
-        show.Play();
-    }
+    if (m_img_double) MergeEffects::PlayComboBanner(m_img_double->gameObject(), m_dobleTotal);
     engine::Debug::Log(engine::Format("Double:{0}", m_dobleTotal));
     if (m_dobleTotal >= kTokenFrom) Game1DataLoader::CallSetTokenDef();
 }
 
 void Game1Manager::PlayNewNumber(int number) {
-    engine::GameObject* popup = engine::Templates::Instantiate(kNewNumberTemplate, gameObject());
-    if (!popup) return;
-    if (engine::GameObject* shown = popup->Find("prefab_max"))
+    MergeEffects::ShowNewNumber(kNewNumberTemplate, gameObject(), kNewNumberSeconds, [number](engine::GameObject* shown) {
         if (auto* block = shown->GetComponent<G1Block>()) {
             block->RemoveClick();
             block->setNum(number);
         }
-    popup->transform()->localScale = {1, 0, 1};
-    engine::Ref<engine::GameObject> ref(popup);
-    engine::Sequence open;
-    open.Append(engine::Tweens::Scale(popup, 1, 0.1f))
-        .AppendInterval(1)
-        .AppendCallback([ref] {
-            if (ref) engine::Destroy(ref.get());
-        })
-        .SetTarget(popup);
-    open.Play();
-    AudioManager::Effect("sound_eff_newNum");
+    });
 }
 
 void Game1Manager::OnRandomHeart() {

@@ -17,12 +17,11 @@
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
-#include "foundation/pathfinding/AStar.h"
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/blocks/G1BlockEvent.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/shared/MergePaths.h"
 #include "games/number_merge/shared/sDropData.h"
-#include "games/number_merge/shared/sGridRMD.h"
 
 class GameHost;
 
@@ -34,11 +33,7 @@ class Game1Manager : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
-    // The route of one merged cell to the target, both ends included (x grid column, y grid row).
-    struct PathRDM {
-        std::vector<AVec2> paths;
-        int index = 0;
-    };
+    using PathRDM = ::PathRDM;
     // Remembers where an object lifted onto the guide mask belongs.
     struct TransformControl {
         engine::Ref<engine::GameObject> parent;

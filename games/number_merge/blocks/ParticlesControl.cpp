@@ -11,11 +11,11 @@ constexpr const char* kBurstTemplate = "Prefabs/effect/eff_comp";
 constexpr float kBurstSeconds = 2.0f;
 }  // namespace
 
-void ParticlesControl::Awake() {
+void ParticlesControl::OnEnable() {
     psControl = this;
 }
 
-void ParticlesControl::OnDestroy() {
+void ParticlesControl::OnDisable() {
     if (psControl.get() == this) psControl = nullptr;
 }
 

@@ -1,5 +1,7 @@
 // The scene's merge-effect service: the burst played where a block is removed by a prop or a video
-// refresh. Each burst is made from "Prefabs/effect/eff_comp" and is gone 2 s after it started.
+// refresh. Each burst is made from "Prefabs/effect/eff_comp" and is gone 2 s after it started. Each
+// game screen carries one; the instance is the one of the screen shown, since the game list keeps
+// the screens it hides.
 #pragma once
 
 #include <vector>
@@ -11,8 +13,8 @@
 class ParticlesControl : public engine::Component {
   public:
     COMPONENT_TYPE(ParticlesControl)
-    void Awake() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static ParticlesControl* GetInstance() { return psControl.get(); }
 

@@ -7,13 +7,14 @@
 REGISTER_COMPONENT(NumberControl);
 
 void NumberControl::Bind(engine::Fields& f) {
+    f.Field("numberSpriteNumbers", numberSpriteNumbers);
     f.Field("numberSpriteArry", numberSpriteArry);
     f.Field("sprite", sprite);
 }
 
 void NumberControl::Awake() {
-    for (size_t i = 0; i < numberSpriteArry.size(); ++i)
-        numberSpriteDict.emplace(static_cast<NmberDigit>(i), numberSpriteArry[i]);
+    for (size_t i = 0; i < numberSpriteNumbers.size() && i < numberSpriteArry.size(); ++i)
+        numberSpriteDict.emplace(static_cast<NmberDigit>(numberSpriteNumbers[i]), numberSpriteArry[i]);
 }
 
 int NumberControl::Value(NmberDigit digit) {

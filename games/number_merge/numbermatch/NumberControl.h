@@ -36,7 +36,9 @@ class NumberControl : public engine::Component {
     int GetNumber() const { return Value(number); }
     NmberDigit Number1() const { return number; }
 
-    // The pictures by digit, ONE first (a template field: "Sprites/num_1", ...).
+    // The tile's pictures: numberSpriteArry[i] shows the digit numberSpriteNumbers[i] (template
+    // fields, one NumberSprite record a pair).
+    std::vector<int> numberSpriteNumbers;
     std::vector<std::string> numberSpriteArry;
     engine::Ref<engine::Image> sprite;
 

@@ -251,4 +251,19 @@ TEST_F(Game1Test, EachBurstIsTintedAndGoneTwoSecondsAfterItStarted) {
     EXPECT_EQ(std::count_if(bursts.begin(), bursts.end(), [](auto& b) { return bool(b); }), 0);
 }
 
+TEST_F(Game1Test, BurstsGoToTheScreenShownWhenTheListKeepsAnotherHidden) {
+    auto* content = engine::GameObject::Create("content");
+    auto* game1 = engine::GameObject::Create("G001", content);
+    auto* game2 = engine::GameObject::Create("G002", content);
+    auto* effects1 = engine::GameObject::Create("particles", game1)->AddComponent<ParticlesControl>();
+    auto* effects2 = engine::GameObject::Create("particles", game2)->AddComponent<ParticlesControl>();
+    EXPECT_EQ(ParticlesControl::GetInstance(), effects2);
+    game2->SetActive(false);
+    game1->SetActive(false);
+    EXPECT_EQ(ParticlesControl::GetInstance(), nullptr);
+    game1->SetActive(true);
+    ASSERT_EQ(ParticlesControl::GetInstance(), effects1);
+    EXPECT_EQ(effects1->PlayExplodeEffic({0, 0, 0}, engine::Color::white())->parent(), game1);
+}
+
 }  // namespace

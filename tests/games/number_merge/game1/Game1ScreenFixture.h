@@ -1,72 +1,34 @@
-// The game-1 screen played the way a player plays it: the main scene loaded headless, "Prefabs/G001"
-// made in its page area on a seeded board, and pointer input scripted onto the cells and tiles.
-// Headless pictures go to the temp folder "trio-screens" for a person to look at.
+// The game-1 screen played the way a player plays it: "Prefabs/G001" made in the main scene's page
+// area on a seeded board, and pointer input scripted onto the cells and tiles.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/runtime.h"
 #include "engine/data/store.h"
 #include "engine/data/templates.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/display.h"
 #include "engine/text/format.h"
 #include "foundation/ads/AdNetwork.h"
-#include "foundation/dialogs/DialogManager.h"
-#include "foundation/events/GameHost.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game1/Game1Manager.h"
-#include "tests/foundation/MainSceneFixture.h"
+#include "tests/games/number_merge/ScreenFixture.h"
 
-// The game list as a running game sees it.
-class FakeGameHost : public GameHost {
-  public:
-    void HideTopBtn() override { ++hidden; }
-    int hidden = 0;
-};
-
-class Game1ScreenTest : public MainSceneTest {
+class Game1ScreenTest : public NumberMergeScreenTest {
   protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        // Continues paid live in the process's memory, not in the store.
-        GM::GetInstance().ResetConsumeCount();
+        NumberMergeScreenTest::SetUp();
         tokens = 0;
         Game1DataLoader::SetTokenDefHook = [this] { ++tokens; };
-        GlobalEventHandle::OnClickPageButtonHandle += {this, "pages", [this](const std::string& page, int) {
-                                                           pages.push_back(page);
-                                                       }};
     }
     void TearDown() override {
         Game1DataLoader::SetTokenDefHook = nullptr;
-        MainSceneTest::TearDown();
-        engine::Runtime::Get().Reset();
-        display.reset();
-    }
-
-    // A headless display for pictures; call before Open.
-    void WithDisplay() {
-        std::string error;
-        engine::Display::Options options;
-        options.headless = true;
-        options.width = 450;
-        options.height = 800;
-        display = engine::Display::Open(options, error);
-        ASSERT_TRUE(display) << error;
-        std::filesystem::create_directories(folder);
-    }
-    void Shot(const std::string& name) {
-        ASSERT_TRUE(display);
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
+        NumberMergeScreenTest::TearDown();
     }
 
     // A saved run the model resumes, with the first-run guide done unless asked otherwise.
@@ -79,9 +41,7 @@ class Game1ScreenTest : public MainSceneTest {
     static void GuideDone() { engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_0102, 1); }
 
     void Open() {
-        engine::GameObject* pages = engine::FindObjectOfType<engine::Canvas>()->gameObject()->Find("Pages");
-        ASSERT_TRUE(pages);
-        screen = engine::Templates::Instantiate("Prefabs/G001", pages);
+        screen = MakeScreen("Prefabs/G001");
         ASSERT_TRUE(screen);
         harness.Step(2);
         model = screen->GetComponent<Game1DataLoader>();
@@ -145,17 +105,10 @@ class Game1ScreenTest : public MainSceneTest {
             EXPECT_NEAR(at.y, G1Block::CellPosition(i).y, 0.5f) << "cell " << i;
         }
     }
-    static engine::GameObject* TopDialog() {
-        return DialogManager::Instance() ? DialogManager::Instance()->Top() : nullptr;
-    }
-
     engine::GameObject* screen = nullptr;
     Game1DataLoader* model = nullptr;
     Game1Manager* manager = nullptr;
     int tokens = 0;
-    std::vector<std::string> pages;
-    std::unique_ptr<engine::Display> display;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
 };
 
 // A board without two equal neighbours anywhere, row 0 first; 1 to 5 five times each, but for the

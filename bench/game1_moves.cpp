@@ -9,16 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "bench/game_bench.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/data/store.h"
 #include "engine/testing/harness.h"
-#include "foundation/progress/AchiveData.h"
-#include "foundation/config/Configs.h"
 #include "foundation/profile/Constant.h"
-#include "foundation/profile/GM.h"
-#include "foundation/events/GlobalEventHandle.h"
-#include "foundation/progress/TaskData.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 
 namespace {
@@ -31,13 +27,7 @@ class Game1Bench {
   public:
     explicit Game1Bench(const std::string& sqliteFile) {
         if (!sqliteFile.empty()) engine::PlayerPrefs::Open(engine::MakeSqliteBackend(sqliteFile));
-        GlobalEventHandle::ClearAll();
-        AchiveData::Discard();
-        TaskData::Discard();
-        ok = Configs::LoadConfig();
-        GM::GetInstance().Init();
-        AchiveData::Initialize();
-        TaskData::Initialize();
+        ok = game_bench::FreshManagers();
         engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_0102, 1);
         engine::Random::InitState(20240601);
         m = engine::GameObject::Create("G001")->AddComponent<Game1DataLoader>();

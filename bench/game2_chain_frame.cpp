@@ -5,22 +5,10 @@
 // and 99th percentiles over every frame of every run, in microseconds.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
-#include "engine/core/component.h"
-#include "engine/data/store.h"
-#include "engine/data/templates.h"
+#include "bench/game_bench.h"
 #include "engine/input/scripted_input.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/graphic.h"
-#include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/Constant.h"
-#include "foundation/profile/GM.h"
-#include "foundation/startup/Main.h"
 #include "games/number_merge/blocks/G2Block.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 #include "games/number_merge/game2/Game2Manager.h"
@@ -28,7 +16,6 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 // Cell order, row 0 first: column 0 holds 2 to 64 from row 1 up and row 0 is free; the other columns
 // alternate 1024 and 2048 so that nothing else merges. A 2 into column 0 climbs it to 128.
@@ -41,31 +28,13 @@ const char* kChainBoard =
     "32,2048,1024,2048,1024,"
     "64,1024,2048,1024,2048";
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))];
-}
-
 void BM_Game2SixMergeChainFrames(benchmark::State& state) {
-    std::vector<double> updates, draws;
+    game_bench::FrameTimes times;
     int merges = 0;
     for (auto _ : state) {
         state.PauseTiming();
         testing::Harness harness;
-        GlobalEventHandle::ClearAll();
-        Main::ResetProcessState();
-        SceneManager::LoadScene("MainScene");
-        harness.Step(2);
-        PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_02, 1);
-        PlayerPrefs::SetString(Constant::LOCAL_OLDGAME, kChainBoard);
-        PlayerPrefs::SetString(Constant::LOCAL_OLDLIFE, "0,0,2,0,0");
-        GM::GetInstance().SetSavedGameID(2);
-        GameObject* pages = FindObjectOfType<Canvas>()->gameObject()->Find("Pages");
-        GameObject* screen = Templates::Instantiate("Prefabs/G002", pages);
-        harness.Step(2);
+        GameObject* screen = game_bench::OpenGameScreen(harness, 2, Constant::LOCALDATA_GUIDEKEY_02, kChainBoard, "0,0,2,0,0");
         auto* model = screen->GetComponent<G2BoardGenerator>();
         int runMerges = 0;
         model->DoDeleteHandle += {&runMerges, "count", [&runMerges](const std::vector<int>&, int) { ++runMerges; }};
@@ -78,13 +47,7 @@ void BM_Game2SixMergeChainFrames(benchmark::State& state) {
         state.ResumeTiming();
 
         for (int frame = 0; frame < 1200; ++frame) {
-            const auto start = Clock::now();
-            harness.Step();
-            const auto updated = Clock::now();
-            benchmark::DoNotOptimize(CollectDrawList());
-            const auto drawn = Clock::now();
-            updates.push_back(Micros(updated - start));
-            draws.push_back(Micros(drawn - updated));
+            times.Step(harness);
             if (frame > 60 && !model->IsPlaying() && runMerges > 0) break;
         }
         state.PauseTiming();
@@ -92,11 +55,7 @@ void BM_Game2SixMergeChainFrames(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (merges != 6) state.SkipWithError("the chain did not merge six times");
-    state.counters["update_p50_us"] = Percentile(updates, 0.5);
-    state.counters["update_p99_us"] = Percentile(updates, 0.99);
-    state.counters["draw_list_p50_us"] = Percentile(draws, 0.5);
-    state.counters["draw_list_p99_us"] = Percentile(draws, 0.99);
-    state.counters["frames"] = static_cast<double>(updates.size());
+    times.Report(state);
 }
 BENCHMARK(BM_Game2SixMergeChainFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 

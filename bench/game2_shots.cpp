@@ -6,16 +6,12 @@
 #include <deque>
 #include <functional>
 
+#include "bench/game_bench.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/data/store.h"
 #include "engine/testing/harness.h"
-#include "foundation/config/Configs.h"
-#include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/Constant.h"
-#include "foundation/profile/GM.h"
-#include "foundation/progress/AchiveData.h"
-#include "foundation/progress/TaskData.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 
 namespace {
@@ -25,13 +21,7 @@ constexpr int kShots = 10000;
 class Game2Bench {
   public:
     Game2Bench() {
-        GlobalEventHandle::ClearAll();
-        AchiveData::Discard();
-        TaskData::Discard();
-        ok = Configs::LoadConfig();
-        GM::GetInstance().Init();
-        AchiveData::Initialize();
-        TaskData::Initialize();
+        ok = game_bench::FreshManagers();
         engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_02, 1);
         engine::Random::InitState(20240601);
         m = engine::GameObject::Create("G002")->AddComponent<G2BoardGenerator>();

@@ -1,5 +1,5 @@
-// The merge effects both games' screens show over their boards: the slides of a merging group, the
-// combo banner and the popup of a new best number.
+// The effects both games' screens show over their boards: the slides of a merging group, the bursts
+// of cleared blocks, the combo banner and the popup of a new best number.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
+#include "games/number_merge/blocks/ParticlesControl.h"
 #include "games/number_merge/shared/MergePaths.h"
 
 namespace MergeEffects {
@@ -33,6 +34,21 @@ void SlideMergedBlocks(engine::Sequence& merge, const std::vector<PathRDM>& path
         }
         const float delay = static_cast<float>(longest - path.paths.size()) * kPathStepSeconds;
         merge.Insert(0, view->DelayMove(MergePaths::NextCell(path), delay));
+    }
+}
+
+// Each cleared cell's view bursts in its colour where it stands and goes back to the pool
+// (`release`); the cells' entries of `blocks` are emptied.
+template <class Block, size_t N, class Release>
+void ExplodeBlocks(const std::vector<int>& cells, std::array<engine::Ref<Block>, N>& blocks, Release release) {
+    for (int cell : cells) {
+        if (cell < 0 || static_cast<size_t>(cell) >= N) continue;
+        Block* view = blocks[cell].get();
+        blocks[cell] = nullptr;
+        if (!view) continue;
+        if (ParticlesControl* effects = ParticlesControl::GetInstance())
+            effects->PlayExplodeEffic(view->transform()->position(), view->GetCurrentColor());
+        release(view->gameObject());
     }
 }
 

@@ -3,20 +3,17 @@
 #include "engine/text/format.h"
 #include "engine/tween/tweens.h"
 #include "foundation/audio/AudioManager.h"
-#include "foundation/dialogs/DialogManager.h"
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/blocks/G1BlockEvent.h"
 #include "games/number_merge/blocks/MergeEffects.h"
-#include "games/number_merge/dialogs/Finish.h"
+#include "games/number_merge/dialogs/GameOverDialog.h"
 #include "games/number_merge/dialogs/G1UIManager.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game1/Game1Manager.h"
 
 namespace {
 constexpr const char* kNewNumberTemplate = "Prefabs/G00104";
-constexpr const char* kFinishTemplate = "Prefabs/finish";
 constexpr const char* kResultTemplate = "Prefabs/G00102";
-constexpr int kContinueDialogsBeforeResult = 1000;
 constexpr int kBannerFrom = 2;
 constexpr int kTokenFrom = 5;
 constexpr float kNewNumberSeconds = 1;
@@ -188,19 +185,6 @@ void Game1Manager::GameOver() {
     if (!m || m->IsPlaying() || m->HeartIndex() != -1 || !m->IsGameOver()) return;
     // The landing and the drop end both ask; one run ends once.
     if (m_overDialog) return;
-    engine::GameObject* dialog = nullptr;
-    if (m->FinishCount() < kContinueDialogsBeforeResult) {
-        m->SetFinishCount(m->FinishCount() + 1);
-        if (auto* finish = DialogSteps::Make<Finish>(kFinishTemplate)) {
-            finish->Load(1, m->GetMapMaxNumber());
-            dialog = finish->gameObject();
-        }
-    } else if (auto* result = DialogSteps::Make<G1UIManager>(kResultTemplate)) {
-        result->Load(m->Score(), m->MaxScore());
-        dialog = result->gameObject();
-    }
     m_markTips = false;
-    if (!dialog) return;
-    m_overDialog = dialog;
-    DialogManager::Instance()->show(dialog, true);
+    m_overDialog = GameOverDialog::Show<G1UIManager>(1, *m, kResultTemplate);
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <exception>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/store.h"
 #include "engine/data/templates.h"
 #include "engine/text/format.h"
-#include "engine/tween/tweens.h"
 #include "foundation/progress/AchiveData.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/config/Configs.h"
@@ -19,6 +17,7 @@
 #include "foundation/progress/TaskData.h"
 #include "games/number_merge/blocks/G1Block.h"
 #include "games/number_merge/shared/LifeTable.h"
+#include "games/number_merge/shared/TokenSeam.h"
 
 REGISTER_COMPONENT(Game1DataLoader);
 
@@ -104,14 +103,7 @@ void Game1DataLoader::OnDestroy() {
 }
 
 void Game1DataLoader::CallSetTokenDef() {
-    if (!SetTokenDefHook) return;
-    try {
-        SetTokenDefHook();
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("game 1: token credit failed: ") + e.what());
-    } catch (...) {
-        engine::Debug::LogWarning("game 1: token credit failed");
-    }
+    TokenSeam::Call(SetTokenDefHook, "game 1");
 }
 
 void Game1DataLoader::Open() {
@@ -415,22 +407,7 @@ void Game1DataLoader::SaveGame() {
 }
 
 G1Block* Game1DataLoader::CreateBlock(int number, int idx, engine::GameObject* parent) {
-    engine::GameObject* obj = nullptr;
-    while (!obj && !m_blockPool.empty()) {
-        obj = m_blockPool.front().get();
-        m_blockPool.pop_front();
-    }
-    if (!obj) obj = CreateBlock();
-    if (!obj) return nullptr;
-    obj->SetActive(true);
-    auto* block = obj->GetComponent<G1Block>();
-    if (!block) {
-        engine::Debug::LogError(std::string("game 1: the block template has no G1Block: ") + kBlockTemplate);
-        return nullptr;
-    }
-    block->Init(number, idx);
-    obj->SetParent(parent, false);
-    return block;
+    return m_blockPool.Take(number, idx, parent, [this] { return CreateBlock(); }, "game 1");
 }
 
 engine::GameObject* Game1DataLoader::CreateBlock() {
@@ -438,14 +415,8 @@ engine::GameObject* Game1DataLoader::CreateBlock() {
 }
 
 void Game1DataLoader::FreeBlock(engine::GameObject* obj) {
-    if (!obj) return;
-    obj->SetActive(false);
-    engine::Tweens::Kill(obj);
-    if (auto* block = obj->GetComponent<G1Block>()) {
-        block->RemoveClick();
-        block->StopFade();
-    }
-    if (std::none_of(m_blockPool.begin(), m_blockPool.end(),
-                     [obj](const auto& ref) { return ref.get() == obj; }))
-        m_blockPool.emplace_back(obj);
+    m_blockPool.Give(obj, [](G1Block& block) {
+        block.RemoveClick();
+        block.StopFade();
+    });
 }

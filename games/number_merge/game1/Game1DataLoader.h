@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/routine.h"
 #include "engine/data/registry.h"
+#include "games/number_merge/blocks/BlockPool.h"
 #include "games/number_merge/shared/sDropData.h"
 
 class G1Block;
@@ -152,7 +152,7 @@ class Game1DataLoader : public engine::Component {
     int m_finishCount = 0;
     int m_score = 0;
     int m_maxScore = 0;
-    std::deque<engine::Ref<engine::GameObject>> m_blockPool;
+    BlockPool<G1Block> m_blockPool;
     Board map{};
     std::array<int, kLifeSlots> bloodList{};
     int m_curPropId = 0;

@@ -8,6 +8,7 @@
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "games/number_merge/blocks/G1Block.h"
+#include "games/number_merge/blocks/MergeEffects.h"
 #include "games/number_merge/blocks/ParticlesControl.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game1/Game1Manager.h"
@@ -138,14 +139,7 @@ void Game1Manager::PlayUseProp(G1Block* toBlock, int propID, std::function<void(
 void Game1Manager::ApplyProp(int cell) {
     Game1DataLoader* m = model();
     if (!m) return;
-    for (int cleared : m->Use(cell)) {
-        G1Block* view = blocks[cleared].get();
-        blocks[cleared] = nullptr;
-        if (!view) continue;
-        if (ParticlesControl* effects = ParticlesControl::GetInstance())
-            effects->PlayExplodeEffic(view->transform()->position(), view->GetCurrentColor());
-        m->FreeBlock(view->gameObject());
-    }
+    MergeEffects::ExplodeBlocks(m->Use(cell), blocks, [m](engine::GameObject* view) { m->FreeBlock(view); });
     engine::Sequence settle;
     settle.AppendInterval(kApplyPause)
         .AppendCallback([this] {

@@ -4,20 +4,19 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
-#include <exception>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/store.h"
 #include "engine/data/templates.h"
 #include "engine/text/format.h"
-#include "engine/tween/tweens.h"
 #include "foundation/config/Configs.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "foundation/progress/AchiveData.h"
 #include "foundation/progress/TaskData.h"
 #include "games/number_merge/shared/LifeTable.h"
+#include "games/number_merge/shared/TokenSeam.h"
 
 REGISTER_COMPONENT(G2BoardGenerator);
 
@@ -86,16 +85,7 @@ void G2BoardGenerator::OnDestroy() {
 }
 
 bool G2BoardGenerator::CallSetTokenDef() {
-    if (!SetTokenDefHook) return false;
-    try {
-        SetTokenDefHook();
-        return true;
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("game 2: token credit failed: ") + e.what());
-    } catch (...) {
-        engine::Debug::LogWarning("game 2: token credit failed");
-    }
-    return false;
+    return TokenSeam::Call(SetTokenDefHook, "game 2");
 }
 
 void G2BoardGenerator::Open() {
@@ -397,30 +387,10 @@ void G2BoardGenerator::SaveGame() {
 }
 
 G2Block* G2BoardGenerator::CreateBlock(int number, int idx, engine::GameObject* parent) {
-    engine::GameObject* obj = nullptr;
-    while (!obj && !m_blockPool.empty()) {
-        obj = m_blockPool.front().get();
-        m_blockPool.pop_front();
-    }
-    if (!obj) obj = engine::Templates::Instantiate(kBlockTemplate, gameObject());
-    if (!obj) return nullptr;
-    auto* block = obj->GetComponent<G2Block>();
-    if (!block) {
-        engine::Debug::LogError(std::string("game 2: the block template has no G2Block: ") + kBlockTemplate);
-        engine::Destroy(obj);
-        return nullptr;
-    }
-    obj->SetActive(true);
-    block->Init(number, idx);
-    obj->SetParent(parent, false);
-    return block;
+    return m_blockPool.Take(
+        number, idx, parent, [this] { return engine::Templates::Instantiate(kBlockTemplate, gameObject()); }, "game 2");
 }
 
 void G2BoardGenerator::FreeBlock(engine::GameObject* obj) {
-    if (!obj) return;
-    obj->SetActive(false);
-    engine::Tweens::Kill(obj);
-    if (auto* block = obj->GetComponent<G2Block>()) block->RemoveClick();
-    if (std::none_of(m_blockPool.begin(), m_blockPool.end(), [obj](const auto& ref) { return ref.get() == obj; }))
-        m_blockPool.emplace_back(obj);
+    m_blockPool.Give(obj, [](G2Block& block) { block.RemoveClick(); });
 }

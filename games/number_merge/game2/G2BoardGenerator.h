@@ -11,7 +11,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/routine.h"
 #include "engine/data/registry.h"
+#include "games/number_merge/blocks/BlockPool.h"
 #include "games/number_merge/blocks/G2Block.h"
 #include "games/number_merge/dialogs/G2ResultHost.h"
 #include "games/number_merge/shared/sDropData.h"
@@ -50,11 +50,10 @@ class G2BoardGenerator : public engine::Component, public G2BlockHost, public G2
     static G2BoardGenerator* GetInstance() { return m_instance.get(); }
     static inline engine::Ref<G2BoardGenerator> m_instance;
 
-    // The token wallet's credit call. The accounts layer installs it: it finds its `VIP` by type and
-    // calls SetTokenDef, throwing when there is none. Empty until then, so game 2 credits nothing.
+    // The token wallet's credit call, installed by the accounts layer (see TokenSeam); empty until
+    // then, so game 2 credits nothing.
     static inline std::function<void()> SetTokenDefHook;
-    // Game 2's token moment: true when the wallet took the call; a missing wallet or a failing call
-    // is logged and gives false.
+    // Game 2's token moment: true when the wallet took the call.
     static bool CallSetTokenDef();
 
     // Opening: resumes the saved run or deals a new board (run by Start, before the screen's Start).
@@ -156,7 +155,7 @@ class G2BoardGenerator : public engine::Component, public G2BlockHost, public G2
     bool m_isFinishGuide = false;
     int m_coinIndex = -1;
     int m_finishCount = 0;
-    std::deque<engine::Ref<engine::GameObject>> m_blockPool;
+    BlockPool<G2Block> m_blockPool;
     Board map{};
     std::array<int, kLauncherSlots> bloodList{};
     int m_curPropId = 0;

@@ -3,21 +3,16 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "foundation/audio/AudioManager.h"
-#include "foundation/dialogs/DialogManager.h"
 #include "foundation/widgets/OverlayNumber.h"
 #include "games/number_merge/blocks/MergeEffects.h"
-#include "games/number_merge/blocks/ParticlesControl.h"
-#include "games/number_merge/dialogs/DialogSteps.h"
-#include "games/number_merge/dialogs/Finish.h"
+#include "games/number_merge/dialogs/GameOverDialog.h"
 #include "games/number_merge/dialogs/G2UIManager.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 #include "games/number_merge/game2/Game2Manager.h"
 
 namespace {
 constexpr const char* kNewNumberTemplate = "Prefabs/G00204";
-constexpr const char* kFinishTemplate = "Prefabs/finish";
 constexpr const char* kResultTemplate = "Prefabs/G00203";
-constexpr int kContinueDialogsBeforeResult = 1000;
 constexpr int kBannerFrom = 2;
 constexpr float kNewNumberSeconds = 0.5f;
 constexpr float kCoinSeconds = 0.3f;
@@ -103,18 +98,7 @@ void Game2Manager::GameOver() {
     G2BoardGenerator* m = model();
     m->SetIsStart(false);
     m->SetIsGameOver(true);
-    engine::GameObject* dialog = nullptr;
-    if (m->FinishCount() < kContinueDialogsBeforeResult) {
-        m->SetFinishCount(m->FinishCount() + 1);
-        if (auto* finish = DialogSteps::Make<Finish>(kFinishTemplate)) {
-            finish->Load(2, m->GetMapMaxNumber());
-            dialog = finish->gameObject();
-        }
-    } else if (auto* result = DialogSteps::Make<G2UIManager>(kResultTemplate)) {
-        result->Load(m->Score(), m->MaxScore());
-        dialog = result->gameObject();
-    }
-    if (dialog) DialogManager::Instance()->show(dialog, true);
+    GameOverDialog::Show<G2UIManager>(2, *m, kResultTemplate);
 }
 
 void Game2Manager::UseVedioRefresh() {
@@ -127,14 +111,8 @@ void Game2Manager::UseVedioRefresh() {
             if (m->GetNumber(i) != 0 && AtOrBelowEndLine(board->TransformPoint(G2Block::CellPosition(i)))) lowest = i;
     }
     if (lowest >= 0) {
-        for (int cell : m->Use(lowest, kRefreshRows)) {
-            G2Block* view = blocks[cell].get();
-            blocks[cell] = nullptr;
-            if (!view) continue;
-            if (ParticlesControl* effects = ParticlesControl::GetInstance())
-                effects->PlayExplodeEffic(view->transform()->position(), view->GetCurrentColor());
-            m->FreeBlock(view->gameObject());
-        }
+        MergeEffects::ExplodeBlocks(m->Use(lowest, kRefreshRows), blocks,
+                                    [m](engine::GameObject* view) { m->FreeBlock(view); });
     } else {
         // Nothing to clear: the continue still resumes, and the run is stored again at once.
         m->SaveGame();

@@ -9,7 +9,7 @@
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "foundation/progress/AchiveData.h"
-#include "games/number_merge/blocks/ParticlesControl.h"
+#include "games/number_merge/blocks/MergeEffects.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 #include "games/number_merge/game2/Game2Manager.h"
 
@@ -106,14 +106,7 @@ void Game2Manager::OnClickBlock(G2Block* block) {
 void Game2Manager::ApplyProp(int cell, int prop) {
     G2BoardGenerator* m = model();
     AudioManager::Effect(PropSound(prop));
-    for (int cleared : m->Use(cell, prop)) {
-        G2Block* view = blocks[cleared].get();
-        blocks[cleared] = nullptr;
-        if (!view) continue;
-        if (ParticlesControl* effects = ParticlesControl::GetInstance())
-            effects->PlayExplodeEffic(view->transform()->position(), view->GetCurrentColor());
-        m->FreeBlock(view->gameObject());
-    }
+    MergeEffects::ExplodeBlocks(m->Use(cell, prop), blocks, [m](engine::GameObject* view) { m->FreeBlock(view); });
     AchiveData::GetInstance().Add(kAchiveProps, 1, true);
     m->SetIsPlaying(true);
     engine::Sequence settle;

@@ -13,12 +13,28 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/data/templates.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/display.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/events/GameHost.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/GM.h"
 #include "tests/foundation/MainSceneFixture.h"
+
+// A headless display of a phone's proportions for pictures.
+inline std::unique_ptr<engine::Display> OpenHeadlessDisplay(std::string& error) {
+    engine::Display::Options options;
+    options.headless = true;
+    options.width = 450;
+    options.height = 800;
+    return engine::Display::Open(options, error);
+}
+
+inline const std::filesystem::path& PicturesFolder() {
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 // The game list as a running game sees it.
 class FakeGameHost : public GameHost {
@@ -46,18 +62,26 @@ class NumberMergeScreenTest : public MainSceneTest {
     // A headless display for pictures; call before the screen is made.
     void WithDisplay() {
         std::string error;
-        engine::Display::Options options;
-        options.headless = true;
-        options.width = 450;
-        options.height = 800;
-        display = engine::Display::Open(options, error);
+        display = OpenHeadlessDisplay(error);
         ASSERT_TRUE(display) << error;
-        std::filesystem::create_directories(folder);
     }
     void Shot(const std::string& name) {
         ASSERT_TRUE(display);
         display->Render();
         EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
+    }
+    // With the pause dialog open: presses its button, lets an interstitial that may follow run, and
+    // closes whatever is left open.
+    void ChooseInPause(const char* button) {
+        ASSERT_TRUE(TopDialog());
+        engine::ScriptedInput in;
+        in.Tap(TopDialog()->Find(button)->transform()->position().xy());
+        harness.Step(4);
+        harness.StepSeconds(7);
+        while (TopDialog()) {
+            DialogManager::Instance()->Close();
+            harness.Step();
+        }
     }
     // The screen template made in the main scene's page area, as the game list makes it.
     engine::GameObject* MakeScreen(const std::string& path) {
@@ -70,5 +94,5 @@ class NumberMergeScreenTest : public MainSceneTest {
 
     std::vector<std::string> pages;
     std::unique_ptr<engine::Display> display;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
+    std::filesystem::path folder = PicturesFolder();
 };

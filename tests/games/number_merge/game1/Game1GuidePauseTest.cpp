@@ -116,14 +116,7 @@ class Game1PauseTest : public Game1ScreenTest {
         harness.StepSeconds(0.4f);
         ASSERT_TRUE(TopDialog());
         EXPECT_FALSE(manager->TipArmed());
-        engine::ScriptedInput in;
-        in.Tap(TopDialog()->Find(button)->transform()->position().xy());
-        harness.Step(4);
-        harness.StepSeconds(7);  // an interstitial may run first
-        while (TopDialog()) {
-            DialogManager::Instance()->Close();
-            harness.Step();
-        }
+        ChooseInPause(button);
     }
     FakeGameHost host;
     int home = 0;

@@ -16,6 +16,17 @@ class Game2PicturesTest : public Game2ScreenTest {
         Language::GetInstance().Set(Language::kEnglish);
         Game2ScreenTest::TearDown();
     }
+    // The same moment in English and in the two longer languages.
+    void ShotInLanguages(const std::string& name) {
+        Shot(name);
+        for (auto [code, suffix] : {std::pair{Language::kRussian, "_ru"}, std::pair{Language::kPortuguese, "_pt"}}) {
+            Language::GetInstance().Set(code);
+            harness.Step(2);
+            Shot(name + suffix);
+        }
+        Language::GetInstance().Set(Language::kEnglish);
+        harness.Step(2);
+    }
 };
 
 constexpr const char* kMidRun = "2 4 8 16 32\n"
@@ -50,13 +61,7 @@ TEST_F(Game2PicturesTest, AChainWithTheBannerAndTheNewNumber) {
 TEST_F(Game2PicturesTest, FirstRunGuide) {
     Open();
     harness.StepSeconds(0.6f);
-    Shot("game2_guide");
-    Language::GetInstance().Set(Language::kRussian);
-    harness.Step(2);
-    Shot("game2_guide_ru");
-    Language::GetInstance().Set(Language::kPortuguese);
-    harness.Step(2);
-    Shot("game2_guide_pt");
+    ShotInLanguages("game2_guide");
 }
 
 TEST_F(Game2PicturesTest, ContinueAndResultDialogs) {
@@ -69,16 +74,10 @@ TEST_F(Game2PicturesTest, ContinueAndResultDialogs) {
     model->SetIsStart(true);
     harness.StepSeconds(0.5f);
     ASSERT_TRUE(TopDialog());
-    Shot("game2_continue");
+    ShotInLanguages("game2_continue");
     TopDialog()->GetComponent<Finish>()->OnClickAgain();
     harness.StepSeconds(0.5f);
-    Shot("game2_result");
-    Language::GetInstance().Set(Language::kRussian);
-    harness.Step(2);
-    Shot("game2_result_ru");
-    Language::GetInstance().Set(Language::kPortuguese);
-    harness.Step(2);
-    Shot("game2_result_pt");
+    ShotInLanguages("game2_result");
 }
 
 }  // namespace

@@ -94,15 +94,7 @@ class Game2PauseTest : public Game2PropsTest {
     void Pause(const char* button) {
         model->OnClickReturnHandle(&host);
         harness.StepSeconds(0.4f);
-        ASSERT_TRUE(TopDialog());
-        engine::ScriptedInput in;
-        in.Tap(TopDialog()->Find(button)->transform()->position().xy());
-        harness.Step(4);
-        harness.StepSeconds(7);  // an interstitial may run first
-        while (TopDialog()) {
-            DialogManager::Instance()->Close();
-            harness.Step();
-        }
+        ChooseInPause(button);
     }
     FakeGameHost host;
     int home = 0;
@@ -119,14 +111,7 @@ TEST_F(Game2PauseTest, ThePauseClosesTheSelectedPropAndHoldsTheRunOnItsOwn) {
     EXPECT_TRUE(model->IsPuase());
     EXPECT_EQ(Buttons(), 0);
     EXPECT_FALSE(BoardSinks());
-    engine::ScriptedInput in;
-    in.Tap(TopDialog()->Find("continue")->transform()->position().xy());
-    harness.Step(4);
-    harness.StepSeconds(7);
-    while (TopDialog()) {
-        DialogManager::Instance()->Close();
-        harness.Step();
-    }
+    ChooseInPause("continue");
     EXPECT_FALSE(model->IsHeld());
     EXPECT_TRUE(BoardSinks());
 }

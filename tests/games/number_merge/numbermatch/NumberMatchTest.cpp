@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -16,6 +15,7 @@
 #include "games/number_merge/numbermatch/Game.h"
 #include "games/number_merge/numbermatch/NumberControl.h"
 #include "games/number_merge/numbermatch/NumberObj.h"
+#include "tests/games/number_merge/ScreenFixture.h"
 
 namespace {
 
@@ -197,19 +197,13 @@ TEST_F(NumberMatchTest, AFlightOntoATileThatClearsMeanwhileGoesBackToTheQueue) {
 
 TEST_F(NumberMatchTest, TheBoardIsDrawnWithItsQueue) {
     std::string error;
-    engine::Display::Options options;
-    options.headless = true;
-    options.width = 450;
-    options.height = 800;
-    display = engine::Display::Open(options, error);
+    display = OpenHeadlessDisplay(error);
     ASSERT_TRUE(display) << error;
     Settle();
     Tap(2, 2);
     harness.StepSeconds(0.12f);
     display->Render();
-    const auto folder = std::filesystem::temp_directory_path() / "trio-screens";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(display->Screenshot(folder / "number_match.png"));
+    EXPECT_TRUE(display->Screenshot(PicturesFolder() / "number_match.png"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "accounts/VIP.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game2/G2BoardGenerator.h"
 
 namespace accounts {
 
@@ -15,6 +16,9 @@ void CreditThroughWallet() {
 }
 }  // namespace
 
-void ConnectTokenMoments() { Game1DataLoader::SetTokenDefHook = &CreditThroughWallet; }
+void ConnectTokenMoments() {
+    Game1DataLoader::SetTokenDefHook = &CreditThroughWallet;
+    G2BoardGenerator::SetTokenDefHook = &CreditThroughWallet;
+}
 
 }  // namespace accounts

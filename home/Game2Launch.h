@@ -1,6 +1,4 @@
 // What the game list asks of game 2 once its screen is cached: a new run, and the return request.
-// Game 2's board model arrives with its screen ("Prefabs/G002"); until it is in the build there is
-// no game-2 screen to restart or to ask, and both calls report that.
 #pragma once
 
 class GameHost;

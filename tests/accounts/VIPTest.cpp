@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 #include "accounts/TokenMoments.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game2/G2BoardGenerator.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST_F(AccountsTest, ThreeTokenMomentsOfOneMoveCreditExactlyThreeTimes) {
     for (int i = 0; i < 3; ++i) Game1DataLoader::CallSetTokenDef();
     Settle();
     Game1DataLoader::SetTokenDefHook = nullptr;
+    G2BoardGenerator::SetTokenDefHook = nullptr;
     EXPECT_EQ(Stored("VADAZAZO"), "7500");
     EXPECT_EQ(Stored("DailyToken"), "17500");
     EXPECT_EQ(PlayerPrefs::GetInt("VIP3"), 7500);
@@ -111,9 +113,23 @@ TEST_F(AccountsTest, ATokenMomentWithoutAWalletCreditsNothingAndTheGameGoesOn) {
     accounts::ConnectTokenMoments();
     engine::DestroyImmediate(wallet->gameObject());
     EXPECT_NO_THROW(Game1DataLoader::CallSetTokenDef());
+    EXPECT_FALSE(G2BoardGenerator::CallSetTokenDef());  // game 2 keeps its points for the next try
     Game1DataLoader::SetTokenDefHook = nullptr;
+    G2BoardGenerator::SetTokenDefHook = nullptr;
     Settle();
     EXPECT_EQ(Stored("VADAZAZO"), "0");
+}
+
+TEST_F(AccountsTest, GameTwosTokenMomentCreditsThroughTheWallet) {
+    Seed("VIP", "3");
+    Seed("DailyToken", "25000");
+    Refresh();
+    accounts::ConnectTokenMoments();
+    EXPECT_TRUE(G2BoardGenerator::CallSetTokenDef());
+    Settle();
+    G2BoardGenerator::SetTokenDefHook = nullptr;
+    Game1DataLoader::SetTokenDefHook = nullptr;
+    EXPECT_EQ(Stored("VADAZAZO"), "2500");
 }
 
 TEST_F(AccountsTest, ATokenMomentDuringARefillLosesNeither) {

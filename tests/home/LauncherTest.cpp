@@ -7,6 +7,7 @@
 #include "foundation/profile/Constant.h"
 #include "games/line_connect/G3BoardGenerator.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game2/G2BoardGenerator.h"
 #include "tests/home/HomeFixture.h"
 #include "tests/home/HomeProbes.h"
 
@@ -131,15 +132,25 @@ TEST_F(LauncherTest, GameThreeWithoutALevelShowsItsMenuNotAnEmptyBoard) {
     EXPECT_FALSE(G3BoardGenerator::GetInstance()->HasBoard());
 }
 
-TEST_F(LauncherTest, TheGameTwoCardStartsGameTwoAndAMissingScreenFailsCleanly) {
+TEST_F(LauncherTest, TheGameTwoCardStartsGameTwoAndAgainOnItsCachedScreen) {
     SwipeTo(0);
     ASSERT_EQ(gameView()->PageIdx(), 0);
-    Tap(std::string(kCards) + "game2/card/art");  // a tap on the swipe view itself
-    EXPECT_TRUE(harness.Logged("game 2 not shown"));
+    Tap(std::string(kCards) + "game2/card/art", 0.5f);  // a tap on the swipe view itself
+    ExpectGameShown(2);
+    engine::GameObject* screen = list()->GameScreen(2);
+    G2BoardGenerator* model = G2BoardGenerator::GetInstance();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+
+    GoHomeFromPause();
     ExpectListShown();
-    harness.StepSeconds(0.6f);
-    ExpectControlsAtRest(true);
-    EXPECT_EQ(GM::GetInstance().GameId(), 0);
+    EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 0);
+    model->SetScore(120);
+    Tap(std::string(kCards) + "game2/card/art", 0.5f);
+    ExpectGameShown(2);
+    EXPECT_EQ(list()->GameScreen(2), screen);
+    EXPECT_EQ(model->Score(), 0);
+    EXPECT_FALSE(model->IsPuase());
 }
 
 TEST_F(LauncherTest, AMissingModelOfACachedScreenFailsCleanly) {

@@ -188,6 +188,7 @@ void Loader::ApplyRect(const Json& rect, Transform& t, const std::string& where)
         else if (key == "pos") ok = json::Read(v, t.anchoredPosition);
         else if (key == "size") ok = json::Read(v, t.sizeDelta);
         else if (key == "rot") ok = json::Read(v, t.localEulerAngles.z);
+        else if (key == "euler") ok = json::Read(v, t.localEulerAngles);
         else if (key == "z") ok = json::Read(v, t.localZ);
         else if (key == "scale") {
             ok = json::Read(v, t.localScale);

@@ -2,7 +2,7 @@
 //
 //   { "name": "pause", "active": true,
 //     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "pos": [0,0],
-//               "size": [0,0], "scale": [1,1,1], "rot": 0 },
+//               "size": [0,0], "scale": [1,1,1], "rot": 0 },   // world objects: "z", "euler": [x,y,z]
 //     "components": [ { "type": "Image", "sprite": "Sprites/panel", "color": "#FFFFFFFF" } ],
 //     "children": [ { "template": "Prefabs/button", "name": "home", "rect": {...},
 //                     "set": { "label/Text.text": "x" } }, ... ] }

@@ -171,7 +171,23 @@ void Renderer::Build(CommandList& out, Vector2 output) {
         if (target.clip.empty()) continue;
         if (dynamic_cast<const Image*>(item.graphic)) BuildImage(item, target, out);
         else if (dynamic_cast<const Text*>(item.graphic)) BuildText(item, target, out);
+        else if (auto* geometry = dynamic_cast<GeometryGraphic*>(item.graphic)) BuildGeometry(*geometry, target, out);
     }
+}
+
+void Renderer::BuildGeometry(GeometryGraphic& graphic, const Target& target, CommandList& out) {
+    std::vector<GeometryVertex> source;
+    std::vector<int> indices;
+    graphic.BuildGeometry(source, indices);
+    if (indices.empty()) return;
+    float alpha = graphic.EffectiveColor().a;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(source.size());
+    for (const GeometryVertex& v : source) {
+        Vector2 p = target.scaler.CanvasToWindow(v.position);
+        vertices.push_back({{p.x, p.y}, ToSdl({v.color.r, v.color.g, v.color.b, v.color.a * alpha}), {0, 0}});
+    }
+    out.Triangles(nullptr, vertices, indices, target.clip);
 }
 
 void Renderer::AddCopy(Picture picture, PixelRect src, PixelRect dst, Color color, const Target& target,

@@ -9,7 +9,7 @@
 // baked into pictures (tints, 9-slices, triangle lists), and fills and plain copies are composited
 // with pixman's SIMD paths rather than SDL's per-pixel ones. Labels
 // are laid out and drawn from cached white textures tinted per copy, and RectMask2D clips with the
-// renderer's clip rect.
+// renderer's clip rect. Geometry graphics (the 3D view) hand over untextured coloured triangles.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ struct SDL_Surface;
 namespace engine {
 
 struct Mesh;
+class GeometryGraphic;
 
 class Renderer {
 public:
@@ -71,6 +72,7 @@ private:
     void Build(CommandList& out, Vector2 output);
     void BuildImage(const DrawItem& item, const Target& target, CommandList& out);
     void BuildText(const DrawItem& item, const Target& target, CommandList& out);
+    void BuildGeometry(GeometryGraphic& graphic, const Target& target, CommandList& out);
     const TextLayout& LayoutFor(const Text& text, const TextLayoutInput& input);
     // A picture (or, with none, a plain colour) over an upright pixel rect. `bake` lets a steady tint
     // take a baked picture.

@@ -40,7 +40,7 @@ GameObject* CommonAncestor(GameObject* a, GameObject* b) {
 
 GameObject* RaycastObject(Vector2 p) {
     Graphic* hit = RaycastTopmost(CollectDrawList(), p);
-    return hit ? hit->gameObject() : nullptr;
+    return hit ? hit->HitObject(p) : nullptr;
 }
 
 }  // namespace

@@ -41,6 +41,21 @@ public:
     Color tint = Color::white();
     // color * tint, its alpha multiplied by the alphas of enclosing CanvasGroups.
     Color EffectiveColor() const;
+    // The object a pointer hit at this canvas point reaches: the graphic's own, unless the graphic
+    // shows something with objects of its own (a view of the 3D world).
+    virtual GameObject* HitObject(Vector2 /*canvasPos*/) { return gameObject(); }
+};
+
+struct GeometryVertex {
+    Vector2 position;  // canvas units
+    Color color;
+};
+
+// A graphic that draws untextured coloured triangles of its own making (a view of the 3D world);
+// the renderer asks for them every frame it draws.
+class GeometryGraphic : public Graphic {
+public:
+    virtual void BuildGeometry(std::vector<GeometryVertex>& vertices, std::vector<int>& indices) = 0;
 };
 
 class Image : public Graphic {

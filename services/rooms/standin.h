@@ -1,0 +1,44 @@
+// The room server stand-in: the room service's wire (protocol.h) on a WebSocket port, with the rooms
+// kept in memory. trio-server hosts it for several app windows; the app starts it embedded.
+//
+//   rooms::RoomServer server;
+//   if (!server.Start("127.0.0.1", 0, error)) ...;
+//   client.Connect(server.Url());            // "ws://127.0.0.1:<port>/rooms"
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/net/websocket_server.h"
+#include "services/rooms/room_registry.h"
+
+namespace rooms {
+
+class RoomServer {
+public:
+    RoomServer();
+    ~RoomServer();
+
+    bool Start(const std::string& host, int port, std::string& error);
+    void Stop();
+    std::string Url() const;
+    uint16_t port() const { return socket_.port(); }
+
+    // Messages read, and messages refused (malformed, or state from someone who does not own the view).
+    uint64_t received() const { return received_; }
+    uint64_t refused() const { return refused_; }
+
+private:
+    void OnMessage(ConnectionId who, const std::string& text);
+    std::vector<Outgoing> Dispatch(ConnectionId who, const Json& message);
+    void SendAll(const std::vector<Outgoing>& out);
+
+    engine::net::WebSocketServer socket_;
+    RoomRegistry registry_;
+    std::string host_;
+    std::atomic<uint64_t> received_{0}, refused_{0};
+};
+
+}  // namespace rooms

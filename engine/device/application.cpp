@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kDeviceIdLength = 32;
 
 struct State {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::optional<SystemLanguage> language;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::filesystem::path dataPath;
@@ -125,9 +126,13 @@ bool SpawnBrowser(const std::string& url) {
 
 }  // namespace
 
-RuntimePlatform Application::platform() {
-    return RuntimePlatform::LinuxPlayer;
+RuntimePlatform Application::platform() { return state().platform; }
+
+bool Application::isMobilePlatform() {
+    return state().platform == RuntimePlatform::Android || state().platform == RuntimePlatform::IPhonePlayer;
 }
+
+void Application::SetPlatform(RuntimePlatform platform) { state().platform = platform; }
 
 SystemLanguage Application::systemLanguage() {
     if (state().language) return *state().language;

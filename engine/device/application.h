@@ -18,6 +18,9 @@ enum class SystemLanguage {
 class Application {
 public:
     static RuntimePlatform platform();
+    // Android or iPhone.
+    static bool isMobilePlatform();
+    static void SetPlatform(RuntimePlatform platform);  // tests play the phone builds' paths
     static SystemLanguage systemLanguage();  // from --lang or LANG/LC_ALL
     static void SetSystemLanguage(SystemLanguage language);
     static SystemLanguage ParseLanguageCode(std::string_view code);  // "ru", "zh_CN", "zh-TW", ...

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr int kButtons = 3;
-constexpr int kKeys = static_cast<int>(KeyCode::DownArrow) + 1;
+constexpr int kKeys = static_cast<int>(KeyCode::LeftShift) + 1;
 
 struct Flags {
     bool held = false, down = false, up = false;
@@ -25,6 +25,7 @@ struct State {
     std::array<Flags, kKeys> keys;
     Vector2 mouse;
     int touches = 0;
+    bool cursorLocked = false;
     std::vector<InputEvent> queue;
     std::vector<std::pair<Input::SourceId, std::function<void()>>> sources;
     Input::SourceId nextSource = 0;
@@ -34,6 +35,7 @@ struct State {
         keys = {};
         mouse = {};
         touches = 0;
+        cursorLocked = false;
         queue.clear();
     }
 };
@@ -186,6 +188,10 @@ bool Input::GetKey(KeyCode key) {
 }
 
 void Input::Queue(InputEvent event) { Installed().queue.push_back(std::move(event)); }
+
+void Input::SetCursorLocked(bool locked) { S().cursorLocked = locked; }
+
+bool Input::cursorLocked() { return S().cursorLocked; }
 
 Input::SourceId Input::AddSource(std::function<void()> pump) {
     State& s = Installed();

@@ -40,6 +40,10 @@ public:
     // Queued for the next Input stage.
     static void Queue(InputEvent event);
 
+    // A locked cursor is hidden and held in the window (the window layer applies it).
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
+
     // Something that queues events right before they are applied each frame (a scripted source).
     using SourceId = uint64_t;
     static SourceId AddSource(std::function<void()> pump);

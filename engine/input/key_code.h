@@ -3,6 +3,6 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Return, Backspace, Tab, Space, LeftArrow, RightArrow, UpArrow, DownArrow };
+enum class KeyCode { None, Escape, Return, Backspace, Tab, Space, LeftArrow, RightArrow, UpArrow, DownArrow, W, A, S, D, LeftShift };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/sdl_input.h"
 
+#include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
 #include "engine/input/input.h"
@@ -23,6 +24,13 @@ KeyCode ToKeyCode(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_UP: return KeyCode::UpArrow;
         case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_d: return KeyCode::D;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::LeftShift;
         default: return KeyCode::None;
     }
 }
@@ -38,8 +46,15 @@ int ToButton(Uint8 sdlButton) {
 
 }  // namespace
 
+void SdlInput::ApplyCursorLock() {
+    if (Input::cursorLocked() == cursorLocked_) return;
+    cursorLocked_ = Input::cursorLocked();
+    SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
+}
+
 bool SdlInput::Handle(const SDL_Event& event, Vector2 windowSize) {
     using Kind = InputEvent::Kind;
+    ApplyCursorLock();
     auto pointer = [&](Kind kind, int button, float x, float y) {
         InputEvent e;
         e.kind = kind;

@@ -1,6 +1,7 @@
 // Feeds SDL's mouse, touch, keyboard and text events into Input. Touches drive the pointer too: the
 // first finger down acts as the primary button until it lifts. Mouse events SDL makes up from touches
-// are ignored, so a tap is not seen twice.
+// are ignored, so a tap is not seen twice. A cursor the game locks (Input::SetCursorLocked) is put in
+// relative mode: hidden and held in the window.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,10 @@ public:
     bool Handle(const SDL_Event& event, Vector2 windowSize);
 
 private:
+    void ApplyCursorLock();
+
     WindowToCanvas toCanvas_;
+    bool cursorLocked_ = false;
     std::optional<SDL_FingerID> primaryFinger_;
 };
 

@@ -192,36 +192,51 @@ mixdown vic_end vic_top_t vic_top_s vic_low_t vic_mid_t
 sox "$tmp/vic_run.wav" "$tmp/vic_end.wav" "$tmp/victory.wav"
 finish victory victory -3 lowpass 3500 pad 0 0.1 reverb 30 50 40
 
-# ---------------------------------------------------------------- music loop
-# 100 bpm, eight bars of 2.4 s (19.2 s). The loop is rendered three times and passed through the
-# reverb, then the middle copy is kept, so the tail of each pass flows into the next: no seam.
+# ---------------------------------------------------------------- music loops
+# render_loop NAME: one loop of eight bars of $BAR seconds from the arrays chords, roots and arps
+# (a pad, a bass on each half bar, a plucked arpeggio of eight eighths). The loop is rendered three
+# times and passed through the reverb, then the middle copy is kept, so the tail of each pass flows
+# into the next: no seam.
+render_loop() {
+  local name=$1 i a b c r
+  local pad_files=() bass_files=() arp_files=()
+  for i in "${!chords[@]}"; do
+    read -r a b c <<<"${chords[$i]}"
+    gen "pad_$i" $BAR sine "$(st "$a")" sine "$(st "$b")" sine "$(st "$c")" triangle "$(st "$a")" \
+      : tremolo 0.4 20 fade h 0.5 $BAR 0.9
+    pad_files+=("$tmp/pad_$i.wav")
+    r=${roots[$i]}
+    note "bass_${i}_a" triangle "$r" "$(awk "BEGIN{print $BAR / 2}")" 1.0
+    note "bass_${i}_b" triangle "$r" "$(awk "BEGIN{print $BAR / 2}")" 1.0
+    bass_files+=("$tmp/bass_${i}_a.wav" "$tmp/bass_${i}_b.wav")
+    # shellcheck disable=SC2086
+    seq_wave "arp_$i" pluck "$(awk "BEGIN{print $BAR / 8}")" ${arps[$i]}
+    arp_files+=("$tmp/arp_$i.wav")
+  done
+  sox "${pad_files[@]}" "$tmp/m_pad.wav"
+  sox "${bass_files[@]}" "$tmp/m_bass.wav" lowpass 400
+  sox "${arp_files[@]}" "$tmp/m_arp.wav" lowpass 3000
+  sox -m -v 0.25 "$tmp/m_pad.wav" -v 0.4 "$tmp/m_bass.wav" -v 0.3 "$tmp/m_arp.wav" "$tmp/m_one.wav"
+  sox "$tmp/m_one.wav" "$tmp/m_one.wav" "$tmp/m_one.wav" "$tmp/m_three.wav" reverb 45 60 70
+  local len
+  len=$(soxi -D "$tmp/m_one.wav")
+  sox "$tmp/m_three.wav" -C 1 "$out/$name.ogg" trim "$len" "$len" rate $OUT_RATE norm -5
+}
+
+# bg_music: 100 bpm, eight bars of 2.4 s (19.2 s)
 BAR=2.4
 chords=("C4 E4 G4" "A3 C4 E4" "F3 A3 C4" "G3 B3 D4" "C4 E4 G4" "E3 G3 B3" "F3 A3 C4" "G3 B3 D4")
 roots=(C2 A2 F2 G2 C2 E2 F2 G2)
-# arpeggio over each chord: eight eighths, chord tones stepping up an octave and back
 arps=("C5 E5 G5 C6 G5 E5 G5 E5" "A4 C5 E5 A5 E5 C5 E5 C5" "F4 A4 C5 F5 C5 A4 C5 A4" "G4 B4 D5 G5 D5 B4 D5 B4"
       "C5 E5 G5 C6 E6 C6 G5 E5" "E4 G4 B4 E5 G5 E5 B4 G4" "F4 A4 C5 F5 A5 F5 C5 A4" "G4 B4 D5 G5 B5 G5 F5 D5")
+render_loop bg_music
 
-pad_files=() bass_files=() arp_files=()
-for i in "${!chords[@]}"; do
-  read -r a b c <<<"${chords[$i]}"
-  gen "pad_$i" $BAR sine "$(st "$a")" sine "$(st "$b")" sine "$(st "$c")" triangle "$(st "$a")" \
-    : tremolo 0.4 20 fade h 0.5 $BAR 0.9
-  pad_files+=("$tmp/pad_$i.wav")
-  r=${roots[$i]}
-  note "bass_${i}_a" triangle "$r" 1.2 1.0
-  note "bass_${i}_b" triangle "$r" 1.2 1.0
-  bass_files+=("$tmp/bass_${i}_a.wav" "$tmp/bass_${i}_b.wav")
-  # shellcheck disable=SC2086
-  seq_wave "arp_$i" pluck 0.3 ${arps[$i]}
-  arp_files+=("$tmp/arp_$i.wav")
-done
-sox "${pad_files[@]}" "$tmp/m_pad.wav"
-sox "${bass_files[@]}" "$tmp/m_bass.wav" lowpass 400
-sox "${arp_files[@]}" "$tmp/m_arp.wav" lowpass 3000
-sox -m -v 0.25 "$tmp/m_pad.wav" -v 0.4 "$tmp/m_bass.wav" -v 0.3 "$tmp/m_arp.wav" "$tmp/m_one.wav"
-sox "$tmp/m_one.wav" "$tmp/m_one.wav" "$tmp/m_one.wav" "$tmp/m_three.wav" reverb 45 60 70
-len=$(soxi -D "$tmp/m_one.wav")
-sox "$tmp/m_three.wav" -C 1 "$out/bg_music.ogg" trim "$len" "$len" rate $OUT_RATE norm -5
+# lobby_music: the 3D lobby, calmer, 80 bpm in D (eight bars of 3 s)
+BAR=3.0
+chords=("D4 F#4 A4" "B3 D4 F#4" "G3 B3 D4" "A3 C#4 E4" "D4 F#4 A4" "F#3 A3 C#4" "G3 B3 D4" "A3 C#4 E4")
+roots=(D2 B1 G2 A2 D2 F#2 G2 A2)
+arps=("D5 A4 F#5 A4 D5 A4 F#5 A4" "B4 F#4 D5 F#4 B4 F#4 D5 F#4" "G4 D5 B4 D5 G4 D5 B4 D5" "A4 E5 C#5 E5 A4 E5 C#5 E5"
+      "D5 A4 F#5 A5 F#5 D5 A4 F#4" "F#4 C#5 A4 C#5 F#4 C#5 A4 C#5" "G4 D5 B4 G5 B4 D5 G4 B4" "A4 C#5 E5 A5 E5 C#5 A4 E4")
+render_loop lobby_music
 
 echo "sounds written to $out"

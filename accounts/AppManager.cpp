@@ -1,0 +1,3 @@
+#include "accounts/AppManager.h"
+
+REGISTER_COMPONENT(AppManager);

@@ -52,11 +52,10 @@ void RoomClient::Connect(const std::string& url) {
     socket_.Connect(url, {.onOpen = nullptr,
                           .onMessage = [this](const std::string& text) { OnMessage(text); },
                           .onClose = [this](const std::string& reason) {
-                              bool wasRoom = InRoom();
+                              // A lost connection is not a left room: only onDisconnected says it.
                               ready_ = false;
                               joining_ = leaving_ = false;
                               ResetRoom();
-                              if (wasRoom) Raise(events.onLeft);
                               Raise(events.onDisconnected, reason);
                           }});
 }

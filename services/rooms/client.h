@@ -41,6 +41,7 @@ class RoomClient {
 public:
     struct Events {
         std::function<void()> onConnectedToMaster;
+        // The connection ended (refused, dropped or closed); the room, if any, is gone with it.
         std::function<void(const std::string& reason)> onDisconnected;
         std::function<void()> onJoined;
         std::function<void(const std::string& reason)> onJoinFailed;

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/data/fields.h"
+#include "engine/world/scalar_math.h"
 
 namespace rooms {
 
@@ -32,24 +33,34 @@ nlohmann::json PhotonAnimatorView::WriteState() {
 
 void PhotonAnimatorView::ReadState(const nlohmann::json& state) {
     if (!state.is_object()) return;
-    auto read = [&](const char* key, auto& into, auto check) {
+    auto read = [&](const char* key, auto check, auto store) {
         auto it = state.find(key);
         if (it == state.end() || !it->is_object()) return;
         for (const auto& [name, value] : it->items()) {
             char* end = nullptr;
             long id = std::strtol(name.c_str(), &end, 10);
             if (end == name.c_str() || *end || !check(value)) continue;
-            into[static_cast<int>(id)] = value;
+            store(static_cast<int>(id), value);
         }
     };
-    read("f", floats_, [](const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<float>()); });
-    read("b", bools_, [](const nlohmann::json& v) { return v.is_boolean(); });
+    read("f", [](const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<float>()); },
+         [this](int id, const nlohmann::json& v) {
+             Eased& e = floats_[id];
+             e.target = v.get<float>();
+             if (!e.started) e.value = e.target;  // the first value shows at once
+             e.started = true;
+         });
+    read("b", [](const nlohmann::json& v) { return v.is_boolean(); },
+         [this](int id, const nlohmann::json& v) { bools_[id] = v.get<bool>(); });
 }
 
 void PhotonAnimatorView::LateUpdate() {
     Animator* a = animator_.get();
     if (!a || (view_ && view_->IsMine())) return;
-    for (const auto& [id, value] : floats_) a->SetFloat(id, value, dampTime, engine::Time::deltaTime);
+    for (auto& [id, e] : floats_) {
+        e.value = engine::world::SmoothDamp(e.value, e.target, e.velocity, dampTime, engine::Time::deltaTime);
+        a->SetFloat(id, e.value);
+    }
     for (const auto& [id, value] : bools_) a->SetBool(id, value);
 }
 

@@ -28,7 +28,12 @@ public:
 private:
     engine::Ref<PhotonView> view_;
     engine::Ref<engine::world::Animator> animator_;
-    std::map<int, float> floats_;
+    struct Eased {
+        float target = 0, value = 0, velocity = 0;
+        bool started = false;
+    };
+    // Kept here, not in the animator: the avatar's own steps write the animator every frame too.
+    std::map<int, Eased> floats_;
     std::map<int, bool> bools_;
 };
 

@@ -39,7 +39,11 @@ bool RoomServer::Start(const std::string& host, int port, std::string& error) {
     host_ = host;
     return socket_.Start(
         host, static_cast<uint16_t>(port),
-        {.onOpen = [this](ConnectionId who) { SendAll(registry_.Connect(who)); },
+        {.onOpen =
+             [this](ConnectionId who) {
+                 ++connections_;
+                 SendAll(registry_.Connect(who));
+             },
          .onMessage = [this](ConnectionId who, const std::string& text) { OnMessage(who, text); },
          .onClose = [this](ConnectionId who) { SendAll(registry_.Disconnect(who)); }},
         error);

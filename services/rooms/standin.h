@@ -26,7 +26,9 @@ public:
     std::string Url() const;
     uint16_t port() const { return socket_.port(); }
 
-    // Messages read, and messages refused (malformed, or state from someone who does not own the view).
+    // Connections opened, messages read, and messages refused (malformed, or state from someone who
+    // does not own the view).
+    uint64_t connections() const { return connections_; }
     uint64_t received() const { return received_; }
     uint64_t refused() const { return refused_; }
 
@@ -38,7 +40,7 @@ private:
     engine::net::WebSocketServer socket_;
     RoomRegistry registry_;
     std::string host_;
-    std::atomic<uint64_t> received_{0}, refused_{0};
+    std::atomic<uint64_t> connections_{0}, received_{0}, refused_{0};
 };
 
 }  // namespace rooms

@@ -1,0 +1,164 @@
+// The lobby scene against a room server on a loopback port, with a signed-in Web3 user, other players
+// as raw room clients, and a headless display for pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "accounts/AppManager.h"
+#include "arena3d/GameManager.h"
+#include "arena3d/PhotonPlayerController.h"
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/core/runtime.h"
+#include "engine/device/application.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/display.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/harness.h"
+#include "engine/world/camera.h"
+#include "engine/world/transform3d.h"
+#include "services/rooms/client.h"
+#include "services/rooms/photon_network.h"
+#include "services/rooms/standin.h"
+
+namespace lobby_test {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::world::Transform3D;
+using Web3MultiplayerRPG::GameManager;
+
+inline constexpr const char* kAnnAddress = "0x3f5ce5fbfe3e9af3971dd833d26ba9b5c936f0be";
+
+class LobbyTest : public ::testing::Test {
+protected:
+    LobbyTest() {
+        std::string error;
+        EXPECT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+        rooms::PhotonNetwork::SetServerUrl(server.Url());
+        EXPECT_TRUE(engine::SceneManager::LoadBuildList());
+    }
+    ~LobbyTest() override {
+        engine::Runtime::Get().Reset();
+        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        display.reset();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            h.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    // The user that the wallet sign-in left on this device.
+    void SignIn(const std::string& name, const std::string& address) {
+        GameObject* wallet = GameObject::Create("wallet");
+        engine::DontDestroyOnLoad(wallet);
+        wallet->AddComponent<AppManager>()->SetCurrentUser(MoralisUser{name, address});
+    }
+
+    GameManager* manager() { return engine::FindObjectOfType<GameManager>(); }
+    GameObject* Find(const std::string& path) {
+        for (GameObject* root : engine::AllRootObjects()) {
+            if (path == root->name) return root;
+            if (path.rfind(root->name + "/", 0) == 0)
+                if (GameObject* o = root->Find(path.substr(root->name.size() + 1))) return o;
+        }
+        return nullptr;
+    }
+    std::string TextAt(const std::string& path) {
+        GameObject* o = Find(path);
+        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    static bool InScene(const std::string& name) { return engine::SceneManager::GetActiveScene().name() == name; }
+    bool Shown(const std::string& path) {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+
+    // Loads the lobby and waits until the own avatar stands in the room.
+    GameObject* EnterLobby() {
+        engine::SceneManager::LoadScene("Lobby");
+        EXPECT_TRUE(StepUntil([&] { return manager() && manager()->_newPlayer; }));
+        h.Step(30);  // settle on the ground
+        return manager() ? manager()->_newPlayer.get() : nullptr;
+    }
+
+    // Another player, on another machine, in Room 1.
+    struct Peer {
+        rooms::RoomClient client;
+        bool ready = false, joined = false;
+        std::string failed;
+        int view = 0;
+    };
+    Peer& OtherPlayer(const std::string& nickname) {
+        peers.push_back(std::make_unique<Peer>());
+        Peer& p = *peers.back();
+        p.client.events.onConnectedToMaster = [&p] { p.ready = true; };
+        p.client.events.onJoined = [&p] { p.joined = true; };
+        p.client.events.onJoinFailed = [&p](const std::string& r) { p.failed = r; };
+        p.client.SetNickname(nickname);
+        p.client.Connect(server.Url());
+        EXPECT_TRUE(StepUntil([&] { return p.ready; }));
+        p.client.JoinOrCreateRoom(GameManager::kRoomName, GameManager::kMaxPlayers);
+        EXPECT_TRUE(StepUntil([&] { return p.joined || !p.failed.empty(); }));
+        return p;
+    }
+    // The other player's avatar, standing at `at` and facing the camera.
+    GameObject* OtherAvatar(Peer& p, glm::vec3 at, float yaw = 180) {
+        glm::quat facing = engine::world::Euler(0, yaw, 0);
+        p.view = p.client.Instantiate("AvatarRed", at, facing);
+        p.client.SendState(p.view, {{"t", {{"p", {at.x, at.y, at.z}}, {"r", {facing.x, facing.y, facing.z, facing.w}}}}});
+        GameObject* avatar = nullptr;
+        EXPECT_TRUE(StepUntil([&] {
+            for (auto* v : engine::FindObjectsOfType<rooms::PhotonView>())
+                if (v->ViewID == p.view) avatar = v->gameObject();
+            return avatar != nullptr;
+        }));
+        h.Step(30);
+        return avatar;
+    }
+
+    Vector2 ScreenOf(glm::vec3 world) {
+        glm::vec3 s = engine::world::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    Vector2 ScreenOfBody(GameObject* avatar) { return ScreenOf(Transform3D(avatar->transform()).position() + glm::vec3(0, 1.0f, 0)); }
+
+    void OpenDisplay() {
+        std::string error;
+        engine::Display::Options options;
+        options.headless = true;
+        options.width = 450;
+        options.height = 800;
+        display = engine::Display::Open(options, error);
+        ASSERT_TRUE(display) << error;
+    }
+    void Shot(const std::string& name) {
+        std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
+        std::filesystem::create_directories(folder);
+        display->Render();
+        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
+    }
+
+    engine::testing::Harness h;
+    rooms::RoomServer server;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::unique_ptr<engine::Display> display;
+};
+
+}  // namespace lobby_test

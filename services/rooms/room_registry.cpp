@@ -5,7 +5,7 @@
 namespace rooms {
 
 std::vector<Outgoing> RoomRegistry::Refuse(ConnectionId who, const std::string& reason) {
-    return {{who, {{"op", "error"}, {"reason", reason}}}};
+    return {{{who}, {{"op", "error"}, {"reason", reason}}}};
 }
 
 RoomRegistry::Room* RoomRegistry::RoomOf(const Member& m) {
@@ -15,20 +15,22 @@ RoomRegistry::Room* RoomRegistry::RoomOf(const Member& m) {
 }
 
 void RoomRegistry::Relay(const Room& room, ConnectionId except, const Json& message, std::vector<Outgoing>& out) const {
+    Outgoing relay{{}, message};
     for (const auto& [actor, connection] : room.actors)
-        if (connection != except) out.push_back({connection, message});
+        if (connection != except) relay.to.push_back(connection);
+    if (!relay.to.empty()) out.push_back(std::move(relay));
 }
 
 std::vector<Outgoing> RoomRegistry::Connect(ConnectionId who) {
     members_[who];
-    return {{who, {{"op", "master"}}}};
+    return {{{who}, {{"op", "master"}}}};
 }
 
 std::vector<Outgoing> RoomRegistry::Join(ConnectionId who, const std::string& name, int maxPlayers,
                                          const std::string& nickname) {
     Member& m = members_[who];
     auto failed = [&](const char* reason) {
-        return std::vector<Outgoing>{{who, {{"op", "joinFailed"}, {"room", name}, {"reason", reason}}}};
+        return std::vector<Outgoing>{{{who}, {{"op", "joinFailed"}, {"room", name}, {"reason", reason}}}};
     };
     if (!m.room.empty()) return failed("in a room");
     if (name.empty() || name.size() > kMaxNameBytes || maxPlayers < 1 || maxPlayers > kMaxPlayersLimit)
@@ -55,7 +57,7 @@ std::vector<Outgoing> RoomRegistry::Join(ConnectionId who, const std::string& na
         if (!view.state.is_null()) spawn["state"] = view.state;
         views.push_back(std::move(spawn));
     }
-    out.push_back({who,
+    out.push_back({{who},
                    {{"op", "joined"}, {"room", name}, {"actor", m.actor}, {"maxPlayers", room.maxPlayers},
                     {"actors", std::move(actors)}, {"views", std::move(views)}}});
     return out;
@@ -128,7 +130,7 @@ std::vector<Outgoing> RoomRegistry::Leave(ConnectionId who) {
     if (m.room.empty()) return Refuse(who, "not in a room");
     std::vector<Outgoing> out;
     RemoveFromRoom(who, out);
-    out.push_back({who, {{"op", "left"}}});
+    out.push_back({{who}, {{"op", "left"}}});
     return out;
 }
 

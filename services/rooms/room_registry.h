@@ -16,8 +16,9 @@ namespace rooms {
 using Json = nlohmann::json;
 using ConnectionId = uint64_t;
 
+// One message for one or more connections.
 struct Outgoing {
-    ConnectionId to;
+    std::vector<ConnectionId> to;
     Json message;
 };
 

@@ -22,7 +22,7 @@ bool Numbers(const Json* list, size_t count) {
 }
 
 std::vector<Outgoing> Refused(ConnectionId who, const std::string& reason) {
-    return {{who, {{"op", "error"}, {"reason", reason}}}};
+    return {{{who}, {{"op", "error"}, {"reason", reason}}}};
 }
 
 }  // namespace
@@ -54,7 +54,10 @@ void RoomServer::Stop() { socket_.Stop(); }
 std::string RoomServer::Url() const { return "ws://" + host_ + ":" + std::to_string(port()) + kRoomsPath; }
 
 void RoomServer::SendAll(const std::vector<Outgoing>& out) {
-    for (const Outgoing& o : out) socket_.Send(o.to, o.message.dump());
+    for (const Outgoing& o : out) {
+        std::string text = o.message.dump();
+        for (ConnectionId to : o.to) socket_.Send(to, text);
+    }
 }
 
 void RoomServer::OnMessage(ConnectionId who, const std::string& text) {
@@ -62,7 +65,7 @@ void RoomServer::OnMessage(ConnectionId who, const std::string& text) {
     Json message = Json::parse(text, nullptr, false);
     uint64_t refusedStates = registry_.refusedStates();
     std::vector<Outgoing> out = message.is_object() ? Dispatch(who, message) : Refused(who, "not a JSON object");
-    bool refusal = out.size() == 1 && out[0].to == who && out[0].message.value("op", "") == "error";
+    bool refusal = out.size() == 1 && out[0].message.value("op", "") == "error";
     if (refusal || registry_.refusedStates() != refusedStates) ++refused_;
     SendAll(out);
 }

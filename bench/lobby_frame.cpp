@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "accounts/AppManager.h"
@@ -19,6 +19,7 @@
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/pump.h"
 #include "engine/world/vector_math.h"
 #include "engine/world/world_view.h"
 #include "services/rooms/client.h"
@@ -30,22 +31,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+void Await(engine::testing::Harness& h, const std::function<bool()>& done) {
+    if (!engine::testing::PumpUntil(h, done, 30)) throw std::runtime_error("the lobby did not come up");
+}
+
 constexpr int kOthers = 9;
 constexpr int kFrames = 600;
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * (v.size() - 1))];
-}
-
-template <class F>
-void PumpUntil(engine::testing::Harness& h, F done) {
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!done() && Clock::now() < deadline) {
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (!done()) throw std::runtime_error("the lobby did not come up");
 }
 
 void BM_LobbyFrameTenAvatars(benchmark::State& state) {
@@ -63,7 +58,7 @@ void BM_LobbyFrameTenAvatars(benchmark::State& state) {
     wallet->AddComponent<AppManager>()->SetCurrentUser(MoralisUser{"Ann", "0x3f5ce5fbfe3e9af3971dd833d26ba9b5c936f0be"});
     engine::SceneManager::LoadScene("Lobby");
     auto manager = [] { return engine::FindObjectOfType<Web3MultiplayerRPG::GameManager>(); };
-    PumpUntil(h, [&] { return manager() && manager()->_newPlayer; });
+    Await(h, [&] { return manager() && manager()->_newPlayer; });
 
     struct Other {
         rooms::RoomClient client;
@@ -80,11 +75,11 @@ void BM_LobbyFrameTenAvatars(benchmark::State& state) {
         p->client.Connect(server.Url());
         others.push_back(std::move(o));
     }
-    PumpUntil(h, [&] { return std::all_of(others.begin(), others.end(), [](auto& o) { return o->ready; }); });
+    Await(h, [&] { return std::all_of(others.begin(), others.end(), [](auto& o) { return o->ready; }); });
     for (auto& o : others) o->client.JoinOrCreateRoom("Room 1", 10);
-    PumpUntil(h, [&] { return std::all_of(others.begin(), others.end(), [](auto& o) { return o->joined; }); });
+    Await(h, [&] { return std::all_of(others.begin(), others.end(), [](auto& o) { return o->joined; }); });
     for (int i = 0; i < kOthers; ++i) others[i]->view = others[i]->client.Instantiate("AvatarRed", {0, 0, 0}, glm::quat(1, 0, 0, 0));
-    PumpUntil(h, [] { return engine::FindObjectsOfType<rooms::PhotonView>().size() == kOthers + 1; });
+    Await(h, [] { return engine::FindObjectsOfType<rooms::PhotonView>().size() == kOthers + 1; });
 
     auto* input = manager()->_newPlayer->GetComponent<Web3MultiplayerRPG::PlayerInputController>();
     auto* view = engine::FindObjectOfType<engine::world::WorldView>();

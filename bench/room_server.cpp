@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "engine/testing/harness.h"
+#include "engine/testing/pump.h"
 #include "services/rooms/client.h"
 #include "services/rooms/standin.h"
 
@@ -19,15 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+void Await(engine::testing::Harness& h, const std::function<bool()>& done) {
+    if (!engine::testing::PumpUntil(h, done, 30)) throw std::runtime_error("the room server did not keep up");
+}
+
 constexpr int kClients = 10;
 constexpr int kStatesEach = 3000;
-
-template <class F>
-void PumpUntil(engine::testing::Harness& h, F done, int seconds = 30) {
-    auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < deadline) h.Step();
-    if (!done()) throw std::runtime_error("the room server did not keep up");
-}
 
 void BM_RoomServerStateMessages(benchmark::State& state) {
     engine::testing::Harness h;
@@ -52,9 +50,9 @@ void BM_RoomServerStateMessages(benchmark::State& state) {
         clients.push_back(std::move(c));
     }
     auto all = [&](auto test) { return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return test(*c); }); };
-    PumpUntil(h, [&] { return all([](Client& c) { return c.ready; }); });
+    Await(h, [&] { return all([](Client& c) { return c.ready; }); });
     for (auto& c : clients) c->client.JoinOrCreateRoom("Room 1", 10);
-    PumpUntil(h, [&] { return all([](Client& c) { return c.joined; }); });
+    Await(h, [&] { return all([](Client& c) { return c.joined; }); });
     for (auto& c : clients) c->view = c->client.Instantiate("AvatarBlue", {0, 0, 0}, glm::quat(1, 0, 0, 0));
 
     double seconds = 0, readSeconds = 0;
@@ -67,7 +65,7 @@ void BM_RoomServerStateMessages(benchmark::State& state) {
             for (auto& c : clients)
                 c->client.SendState(c->view, {{"t", {{"p", {n * 0.01, 0, 1.5}}, {"r", {0, 0.7071, 0, 0.7071}}, {"s", n / 15.0}}}});
         long expected = static_cast<long>(kStatesEach) * (kClients - 1);
-        PumpUntil(h, [&] {
+        Await(h, [&] {
             if (!readSeconds && server.received() - before >= static_cast<uint64_t>(kStatesEach * kClients))
                 readSeconds = std::chrono::duration<double>(Clock::now() - start).count();
             return all([&](Client& c) { return c.heard >= expected; });

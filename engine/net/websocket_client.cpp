@@ -6,10 +6,10 @@
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
-#include <deque>
 
 #include "engine/core/main_thread.h"
 #include "engine/net/websocket_io.h"
+#include "engine/net/websocket_stream.h"
 
 namespace engine::net {
 
@@ -41,17 +41,13 @@ bool WebSocketUrl::Parse(const std::string& url, WebSocketUrl& out) {
 }
 
 // Lives on the client thread; keeps itself alive through its pending operations.
-struct WebSocketClient::Session : std::enable_shared_from_this<Session> {
+struct WebSocketClient::Session : detail::TextStream<Session> {
     Session(WebSocketUrl url, std::weak_ptr<Handlers> handlers)
-        : url(std::move(url)), handlers(std::move(handlers)), resolver(detail::ClientIo()), ws(detail::ClientIo()) {}
+        : TextStream(detail::ClientIo()), url(std::move(url)), handlers(std::move(handlers)), resolver(detail::ClientIo()) {}
 
     WebSocketUrl url;
     std::weak_ptr<Handlers> handlers;
     tcp::resolver resolver;
-    websocket::stream<beast::tcp_stream> ws;
-    beast::flat_buffer buffer;
-    std::deque<std::string> outbox;
-    bool open = false, writing = false, closing = false, closeSent = false, finished = false;
 
     template <class F>
     void Notify(F call) {
@@ -68,7 +64,7 @@ struct WebSocketClient::Session : std::enable_shared_from_this<Session> {
     }
 
     void OnResolve(beast::error_code ec, const tcp::resolver::results_type& results) {
-        if (ec) return Finish("cannot resolve " + url.host + ": " + ec.message());
+        if (ec) return Fail("cannot resolve " + url.host + ": " + ec.message());
         if (finished) return;
         beast::get_lowest_layer(ws).expires_after(kConnectTimeout);
         beast::get_lowest_layer(ws).async_connect(
@@ -76,7 +72,7 @@ struct WebSocketClient::Session : std::enable_shared_from_this<Session> {
     }
 
     void OnConnect(beast::error_code ec) {
-        if (ec) return Finish("cannot connect: " + ec.message());
+        if (ec) return Fail("cannot connect: " + ec.message());
         if (finished) return;
         beast::get_lowest_layer(ws).expires_never();
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
@@ -86,74 +82,43 @@ struct WebSocketClient::Session : std::enable_shared_from_this<Session> {
     }
 
     void OnHandshake(beast::error_code ec) {
-        if (ec) return Finish("handshake failed: " + ec.message());
+        if (ec) return Fail("handshake failed: " + ec.message());
         if (finished) return;
-        open = true;
         Notify([](Handlers& h) {
             if (h.onOpen) h.onOpen();
         });
-        Read();
-        Flush();
+        Begin();
     }
 
-    void Read() {
-        ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec) return self->Finish(ec == websocket::error::closed ? "closed" : "connection lost: " + ec.message());
-            std::string text = beast::buffers_to_string(self->buffer.data());
-            self->buffer.consume(self->buffer.size());
-            self->Notify([text = std::move(text)](Handlers& h) {
-                if (h.onMessage) h.onMessage(text);
-            });
-            self->Read();
-        });
-    }
-
-    void Enqueue(std::string text) {
-        if (finished || closing) return;
-        outbox.push_back(std::move(text));
-        Flush();
-    }
-
-    // One write (or the close) at a time; the close goes out after what was queued before it.
-    void Flush() {
-        if (!open || writing || finished) return;
-        if (outbox.empty()) {
-            if (closing && !closeSent) {
-                closeSent = true;
-                ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code ec) {
-                    if (ec) self->Finish("closed");
-                });
-            }
-            return;
-        }
-        writing = true;
-        ws.text(true);
-        ws.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
-            self->writing = false;
-            if (ec) return self->Finish("connection lost: " + ec.message());
-            self->outbox.pop_front();
-            self->Flush();
+    void OnText(std::string text) {
+        Notify([text = std::move(text)](Handlers& h) {
+            if (h.onMessage) h.onMessage(text);
         });
     }
 
     void RequestClose() {
-        closing = true;
-        if (open) return Flush();
+        if (open) return CloseWhenSent();
         Abort();
-        Finish("closed");
+        Fail("closed");
     }
 
     void Abort() {
-        beast::error_code ignored;
         resolver.cancel();
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        TextStream::Abort();
     }
 
-    void Finish(const std::string& reason) {
+    void OnEnd(beast::error_code ec) {
+        open = false;
+        Notify([reason = ec == websocket::error::closed ? std::string("closed") : "connection lost: " + ec.message()](
+                   Handlers& h) {
+            if (h.onClose) h.onClose(reason);
+        });
+    }
+
+    // Ends before the stream is up, with a reason of our own.
+    void Fail(const std::string& reason) {
         if (finished) return;
         finished = true;
-        open = false;
-        outbox.clear();
         Notify([reason](Handlers& h) {
             if (h.onClose) h.onClose(reason);
         });

@@ -8,12 +8,12 @@
 #include <boost/beast/websocket.hpp>
 
 #include <atomic>
-#include <deque>
 #include <exception>
 #include <thread>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/net/websocket_stream.h"
 
 namespace engine::net {
 
@@ -47,83 +47,38 @@ struct WebSocketServer::Impl {
     }
 };
 
-struct WebSocketServer::Connection : std::enable_shared_from_this<Connection> {
+struct WebSocketServer::Connection : detail::TextStream<Connection> {
     Connection(WebSocketServer::Impl& server, tcp::socket socket, WebSocketServer::ConnectionId id)
-        : server(server), ws(std::move(socket)), id(id) {}
+        : TextStream(std::move(socket)), server(server), id(id) {}
 
     WebSocketServer::Impl& server;
-    websocket::stream<beast::tcp_stream> ws;
     WebSocketServer::ConnectionId id;
-    beast::flat_buffer buffer;
-    std::deque<std::string> outbox;
-    bool open = false, writing = false, closing = false, finished = false;
+    bool greeted = false;  // onOpen ran, so onClose will
 
     void Start() {
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws.read_message_max(server.limits.maxMessageBytes);
         ws.async_accept([self = shared_from_this()](beast::error_code ec) {
-            if (ec) return self->Finish();
-            self->open = true;
+            if (ec) return self->End(ec);
+            self->greeted = true;
             self->server.Call([&] {
                 if (self->server.handlers.onOpen) self->server.handlers.onOpen(self->id);
             });
-            self->Read();
-            self->Flush();
+            self->Begin();
         });
     }
 
-    void Read() {
-        ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec) return self->Finish();
-            std::string text = beast::buffers_to_string(self->buffer.data());
-            self->buffer.consume(self->buffer.size());
-            if (self->ws.got_text())
-                self->server.Call([&] {
-                    if (self->server.handlers.onMessage) self->server.handlers.onMessage(self->id, text);
-                });
-            if (!self->finished) self->Read();
+    void OnText(const std::string& text) {
+        server.Call([&] {
+            if (server.handlers.onMessage) server.handlers.onMessage(id, text);
         });
     }
 
-    void Enqueue(std::string text) {
-        if (finished || closing) return;
-        outbox.push_back(std::move(text));
-        Flush();
-    }
-
-    void Flush() {
-        if (!open || writing || finished) return;
-        if (outbox.empty()) {
-            if (closing) {
-                writing = true;
-                ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
-                    self->Finish();
-                });
-            }
-            return;
-        }
-        writing = true;
-        ws.text(true);
-        ws.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
-            self->writing = false;
-            if (ec) return self->Finish();
-            self->outbox.pop_front();
-            self->Flush();
-        });
-    }
-
-    void Abort() {
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
-    }
-
-    void Finish() {
-        if (finished) return;
-        finished = true;
+    void OnEnd(beast::error_code) {
         Abort();
         auto keep = shared_from_this();
         server.connections.erase(id);
-        if (open)
+        if (greeted)
             server.Call([&] {
                 if (server.handlers.onClose) server.handlers.onClose(id);
             });
@@ -195,10 +150,7 @@ void WebSocketServer::Send(ConnectionId id, std::string text) {
 
 void WebSocketServer::Close(ConnectionId id) {
     asio::post(impl_->io, [impl = impl_.get(), id] {
-        if (auto it = impl->connections.find(id); it != impl->connections.end()) {
-            it->second->closing = true;
-            it->second->Flush();
-        }
+        if (auto it = impl->connections.find(id); it != impl->connections.end()) it->second->CloseWhenSent();
     });
 }
 

@@ -29,14 +29,7 @@ void CharacterController::Bind(Fields& f) {
     f.Field("minMoveDistance", minMoveDistance);
 }
 
-ColliderShape CharacterController::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.radius = radius;
-    s.height = height;
-    s.center = ToGlm(center);
-    return s;
-}
+ColliderShape CharacterController::shape() const { return CapsuleShape(radius, height, center); }
 
 float CharacterController::WorldRadius() const {
     glm::vec3 s = glm::abs(Transform3D(transform()).lossyScale());

@@ -58,7 +58,7 @@ void CapsuleCollider::Bind(Fields& f) {
     f.Field("height", height);
 }
 
-ColliderShape CapsuleCollider::shape() const {
+ColliderShape CapsuleShape(float radius, float height, Vector3 center) {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.radius = radius;
@@ -66,6 +66,8 @@ ColliderShape CapsuleCollider::shape() const {
     s.center = ToGlm(center);
     return s;
 }
+
+ColliderShape CapsuleCollider::shape() const { return CapsuleShape(radius, height, center); }
 
 void PlaneCollider::Bind(Fields& f) {
     Collider::Bind(f);

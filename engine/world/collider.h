@@ -26,6 +26,9 @@ struct ColliderShape {
     glm::vec3 center{0};          // offset of the shape's centre
 };
 
+// An upright capsule's shape.
+ColliderShape CapsuleShape(float radius, float height, Vector3 center);
+
 class Collider : public Component {
 public:
     ~Collider() override;

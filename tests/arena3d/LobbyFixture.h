@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "accounts/AppManager.h"
@@ -24,6 +22,7 @@
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/pump.h"
 #include "engine/world/camera.h"
 #include "engine/world/transform3d.h"
 #include "services/rooms/client.h"
@@ -53,15 +52,7 @@ protected:
         display.reset();
     }
 
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 5); }
 
     // The user that the wallet sign-in left on this device.
     void SignIn(const std::string& name, const std::string& address) {
@@ -141,11 +132,7 @@ protected:
 
     void OpenDisplay() {
         std::string error;
-        engine::Display::Options options;
-        options.headless = true;
-        options.width = 450;
-        options.height = 800;
-        display = engine::Display::Open(options, error);
+        display = engine::Display::Open({.headless = true, .width = 450, .height = 800}, error);
         ASSERT_TRUE(display) << error;
     }
     void Shot(const std::string& name) {

@@ -1,30 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/net/websocket_client.h"
 #include "engine/net/websocket_server.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/pump.h"
 
 namespace engine::net {
 namespace {
 
-// Frames until `done` holds, for at most a few seconds of real time.
-bool StepUntil(testing::Harness& h, const std::function<bool()>& done, double seconds = 5) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
-}
+using testing::PumpUntil;
 
 // An echo server that also counts what it saw, on its own thread.
 class EchoServer {
@@ -96,16 +85,16 @@ TEST_F(WebSocketTest, MessagesGoBothWaysInOrderAndArriveOnTheMainThread) {
     client.Connect(server.url(), r.Handlers());
     client.Send("queued before the connection opened");
     for (int i = 0; i < 50; ++i) client.Send(std::to_string(i));
-    ASSERT_TRUE(StepUntil(h, [&] { return r.messages.size() == 51; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.messages.size() == 51; }));
     EXPECT_EQ(r.opens, 1);
     EXPECT_TRUE(client.isOpen());
     EXPECT_EQ(r.messages.front(), "echo:queued before the connection opened");
     for (int i = 0; i < 50; ++i) EXPECT_EQ(r.messages[i + 1], "echo:" + std::to_string(i));
 
     client.Close();
-    ASSERT_TRUE(StepUntil(h, [&] { return r.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.closes == 1; }));
     EXPECT_FALSE(client.isOpen());
-    ASSERT_TRUE(StepUntil(h, [&] { return server.Closed() == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return server.Closed() == 1; }));
     client.Send("after close");  // dropped
     h.Step(5);
     EXPECT_EQ(r.messages.size(), 51u);
@@ -121,14 +110,14 @@ TEST_F(WebSocketTest, ARefusedConnectionClosesOnce) {
     WebSocketClient client;
     Recorder r;
     client.Connect("ws://127.0.0.1:" + std::to_string(freePort) + "/", r.Handlers());
-    ASSERT_TRUE(StepUntil(h, [&] { return r.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.closes == 1; }));
     EXPECT_EQ(r.opens, 0);
     h.Step(10);
     EXPECT_EQ(r.closes, 1);
 
     Recorder bad;
     client.Connect("not a url", bad.Handlers());
-    ASSERT_TRUE(StepUntil(h, [&] { return bad.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return bad.closes == 1; }));
 }
 
 TEST_F(WebSocketTest, AServerThatStopsClosesItsClients) {
@@ -136,9 +125,9 @@ TEST_F(WebSocketTest, AServerThatStopsClosesItsClients) {
     WebSocketClient client;
     Recorder r;
     client.Connect(server->url(), r.Handlers());
-    ASSERT_TRUE(StepUntil(h, [&] { return r.opens == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.opens == 1; }));
     server.reset();
-    ASSERT_TRUE(StepUntil(h, [&] { return r.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.closes == 1; }));
     EXPECT_FALSE(client.isOpen());
 }
 
@@ -148,11 +137,11 @@ TEST_F(WebSocketTest, AnOversizedMessageDropsOnlyThatConnection) {
     Recorder rb, rs;
     big.Connect(server.url(), rb.Handlers());
     small.Connect(server.url(), rs.Handlers());
-    ASSERT_TRUE(StepUntil(h, [&] { return rb.opens == 1 && rs.opens == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return rb.opens == 1 && rs.opens == 1; }));
     big.Send(std::string(4096, 'x'));
-    ASSERT_TRUE(StepUntil(h, [&] { return rb.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return rb.closes == 1; }));
     small.Send("still here");
-    ASSERT_TRUE(StepUntil(h, [&] { return rs.messages.size() == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return rs.messages.size() == 1; }));
     EXPECT_EQ(rs.closes, 0);
 }
 
@@ -162,10 +151,10 @@ TEST_F(WebSocketTest, AGoneClientHearsNothingMore) {
     {
         WebSocketClient client;
         client.Connect(server.url(), r.Handlers());
-        ASSERT_TRUE(StepUntil(h, [&] { return r.opens == 1; }));
+        ASSERT_TRUE(PumpUntil(h, [&] { return r.opens == 1; }));
         client.Send("hello");
     }
-    ASSERT_TRUE(StepUntil(h, [&] { return server.Closed() == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return server.Closed() == 1; }));
     h.Step(10);
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(r.closes, 0);
@@ -179,9 +168,9 @@ TEST_F(WebSocketTest, TheServerCanCloseAConnection) {
     WebSocketClient client;
     Recorder r;
     client.Connect("ws://127.0.0.1:" + std::to_string(server.port()), r.Handlers());
-    ASSERT_TRUE(StepUntil(h, [&] { return r.opens == 1 && last != 0; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.opens == 1 && last != 0; }));
     server.Close(last);
-    ASSERT_TRUE(StepUntil(h, [&] { return r.closes == 1; }));
+    ASSERT_TRUE(PumpUntil(h, [&] { return r.closes == 1; }));
     EXPECT_EQ(r.reason, "closed");
 }
 

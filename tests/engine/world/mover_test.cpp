@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "world_fixture.h"
 
 namespace engine::world {
@@ -14,6 +16,18 @@ protected:
             c->Move(step + glm::vec3(0, -0.05f, 0));
         }
     }
+    // A fresh world of ground and `obstacle`, and a character that settles at the origin and then
+    // walks toward +x by `step` a frame for `frames` frames; where it ended.
+    glm::vec3 WalkInto(const std::function<void()>& obstacle, float step, int frames) {
+        Runtime::Get().Reset();
+        Ground();
+        obstacle();
+        CharacterController* c = Character({0, 0, 0});
+        Walk(c, {0, 0, 0}, 2);
+        Walk(c, {step, 0, 0}, frames);
+        return PositionOf(c);
+    }
+    static constexpr float kRadius = 0.3f, kSkin = 0.02f;  // of Character()
 };
 
 TEST_F(MoverTest, StandsOnTheGroundAndReportsIt) {
@@ -68,18 +82,12 @@ TEST_F(MoverTest, ClimbsLedgesUpToTheStepOffsetOnly) {
         bool climbed;
     } cases[] = {{0.1f, true}, {0.25f, true}, {0.45f, false}, {1.f, false}};
     for (const Case& k : cases) {
-        Runtime::Get().Reset();
-        Ground();
-        Block("ledge", {5, k.ledge / 2, 0}, {6, k.ledge, 4});
-        CharacterController* c = Character({0, 0, 0});
-        Walk(c, {0, 0, 0}, 2);
-        Walk(c, {0.08f, 0, 0}, 50);
-        glm::vec3 p = PositionOf(c);
+        glm::vec3 p = WalkInto([&] { Block("ledge", {5, k.ledge / 2, 0}, {6, k.ledge, 4}); }, 0.08f, 50);
         if (k.climbed) {
             EXPECT_GT(p.x, 2.2f) << k.ledge << " " << p;
-            EXPECT_NEAR(p.y, k.ledge, c->skinWidth + 0.02f) << k.ledge;
+            EXPECT_NEAR(p.y, k.ledge, kSkin + 0.02f) << k.ledge;
         } else {
-            EXPECT_LT(p.x, 2 - c->radius + 0.01f) << k.ledge;
+            EXPECT_LT(p.x, 2 - kRadius + 0.01f) << k.ledge;
             EXPECT_LT(p.y, 0.05f) << k.ledge;
         }
     }
@@ -91,17 +99,12 @@ TEST_F(MoverTest, WalksUpGentleSlopesAndNotSteepOnes) {
         bool climbs;
     } cases[] = {{20, true}, {35, true}, {55, false}, {70, false}};
     for (const Case& k : cases) {
-        Runtime::Get().Reset();
-        Ground();
-        // A long ramp rising toward +x, its foot at x = 1.
+        // A long ramp rising toward +x, its foot at x = 1; three units of push.
         float length = 20;
         float rad = glm::radians(k.degrees);
         glm::vec3 centre(1 + std::cos(rad) * length / 2, std::sin(rad) * length / 2, 0);
-        Block("ramp", centre + glm::vec3(std::sin(rad), -std::cos(rad), 0) * 0.5f, {length, 1, 6}, {0, 0, k.degrees});
-        CharacterController* c = Character({0, 0, 0});
-        Walk(c, {0, 0, 0}, 2);
-        Walk(c, {0.05f, 0, 0}, 60);  // 3 units of push
-        float y = PositionOf(c).y;
+        glm::vec3 below = glm::vec3(std::sin(rad), -std::cos(rad), 0) * 0.5f;
+        float y = WalkInto([&] { Block("ramp", centre + below, {length, 1, 6}, {0, 0, k.degrees}); }, 0.05f, 60).y;
         if (k.climbs) {
             EXPECT_GT(y, 0.4f) << k.degrees;
         } else {

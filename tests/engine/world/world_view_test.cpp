@@ -10,14 +10,13 @@
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/world_overlay.h"
 #include "engine/world/world_view.h"
+#include "tests/engine/render/render_fixture.h"
 #include "world_fixture.h"
 
 namespace engine::world {
 namespace {
 
-bool Near(Color a, Color b, float tolerance = 0.05f) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
-}
+using render_test::Near;
 
 TEST(Meshes, EveryFaceOfTheClosedShapesPointsOutward) {
     for (const char* name : {"cube", "sphere", "cylinder", "cone", "capsule", "wedge"}) {
@@ -40,11 +39,7 @@ class WorldViewTest : public WorldTest {
 protected:
     WorldViewTest() {
         std::string error;
-        Display::Options options;
-        options.headless = true;
-        options.width = 360;
-        options.height = 640;
-        display = Display::Open(options, error);
+        display = Display::Open({.headless = true, .width = 360, .height = 640}, error);
         EXPECT_TRUE(display) << error;
         GameObject* eye = Place("Main Camera", {0, 2, -8}, {10, 0, 0});
         eye->tag = "MainCamera";

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/testing/harness.h"
+#include "engine/testing/pump.h"
 #include "services/rooms/client.h"
 #include "services/rooms/standin.h"
 
@@ -57,15 +56,7 @@ protected:
         EXPECT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
     }
 
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 5); }
 
     struct Peer {
         RoomClient client;

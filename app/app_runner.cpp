@@ -24,7 +24,6 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
-#include "app/rooms_service.h"
 #include "foundation/ads/AdNetwork.h"
 
 namespace app {
@@ -241,8 +240,6 @@ int Run(const Options& options) {
         return Fail(*reason);
     }
     OpenStore();
-    RoomsService rooms;
-    rooms.Start();
 
     int code = 1;
     {

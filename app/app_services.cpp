@@ -4,6 +4,7 @@
 #include "engine/data/settings.h"
 #include "engine/device/application.h"
 #include "services/backend/client.h"
+#include "services/rooms/photon_network.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ bool AppServices::Start(const std::filesystem::path& assetsDir, std::string& err
     for (const auto& [name, url] : host_.Running()) engine::Debug::Log("stand-in " + name + " at " + url);
     backend::Client::SetCurrent(std::make_shared<backend::Client>(
         backend::Endpoints::FromSettings(settings, host_.Url("backend"), host_.Url("operators"))));
+    rooms::PhotonNetwork::SetServerUrl(host_.Url("rooms"));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "services/backend/operators_standin.h"
 #include "services/backend/standin.h"
 #include "services/common/standin_host.h"
+#include "services/rooms/standin.h"
 
 namespace services {
 
@@ -9,6 +10,7 @@ const std::vector<StandInEntry>& StandInList() {
     static const std::vector<StandInEntry> kList = {
         {"backend", 8701, &backend::MakeBackendStandIn},
         {"operators", 8702, &backend::MakeOperatorsStandIn},
+        {"rooms", 8703, &rooms::MakeRoomsStandIn},
     };
     return kList;
 }

@@ -11,7 +11,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/data/resources.h"
-#include "engine/data/settings.h"
 #include "engine/data/templates.h"
 #include "engine/world/transform3d.h"
 #include "services/rooms/photon_view.h"
@@ -22,6 +21,7 @@ namespace {
 
 using engine::Debug::LogError;
 
+// trio-server's room server, when nothing else was set.
 constexpr const char* kDefaultUrl = "ws://127.0.0.1:8703/rooms";
 
 struct Network {
@@ -181,9 +181,7 @@ Network& N() {
 
 void PhotonNetwork::SetServerUrl(std::string url) { N().url = std::move(url); }
 
-std::string PhotonNetwork::ServerUrl() {
-    return N().url.empty() ? engine::Settings::GetString("rooms_url", kDefaultUrl) : N().url;
-}
+std::string PhotonNetwork::ServerUrl() { return N().url.empty() ? kDefaultUrl : N().url; }
 
 void PhotonNetwork::ConnectUsingSettings() { N().client->Connect(ServerUrl()); }
 

@@ -49,7 +49,8 @@ class PhotonNetwork {
 public:
     static inline int SerializationRate = 15;  // state messages per second per owned object
 
-    // The room service's address: the one set here, else the setting "rooms_url".
+    // The room service's address (the app sets the one of its settings or embedded stand-in), else
+    // trio-server's on this machine.
     static void SetServerUrl(std::string url);
     static std::string ServerUrl();
 

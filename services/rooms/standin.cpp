@@ -109,4 +109,10 @@ std::vector<Outgoing> RoomServer::Dispatch(ConnectionId who, const Json& m) {
     return Refused(who, "unknown op");
 }
 
+std::unique_ptr<services::StandIn> MakeRoomsStandIn(const services::StandInContext& context, std::string& error) {
+    auto server = std::make_unique<RoomServer>();
+    if (!server->Start(context.host, context.port, error)) return nullptr;
+    return server;
+}
+
 }  // namespace rooms

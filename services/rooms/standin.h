@@ -1,5 +1,6 @@
 // The room server stand-in: the room service's wire (protocol.h) on a WebSocket port, with the rooms
-// kept in memory. trio-server hosts it for several app windows; the app starts it embedded.
+// kept in memory. trio-server hosts it for several app windows (port 8703 unless "standins.rooms.port"
+// says otherwise); the app starts it embedded on a free port unless "endpoints.rooms" names a server.
 //
 //   rooms::RoomServer server;
 //   if (!server.Start("127.0.0.1", 0, error)) ...;
@@ -12,18 +13,19 @@
 #include <string>
 
 #include "engine/net/websocket_server.h"
+#include "services/common/standin.h"
 #include "services/rooms/room_registry.h"
 
 namespace rooms {
 
-class RoomServer {
+class RoomServer : public services::StandIn {
 public:
     RoomServer();
-    ~RoomServer();
+    ~RoomServer() override;
 
     bool Start(const std::string& host, int port, std::string& error);
-    void Stop();
-    std::string Url() const;
+    void Stop() override;
+    std::string Url() const override;
     uint16_t port() const { return socket_.port(); }
 
     // Connections opened, messages read, and messages refused (malformed, or state from someone who
@@ -42,5 +44,8 @@ private:
     std::string host_;
     std::atomic<uint64_t> connections_{0}, received_{0}, refused_{0};
 };
+
+// The room server of trio-server and of the app's embedded start (services/standin_list.cpp).
+std::unique_ptr<services::StandIn> MakeRoomsStandIn(const services::StandInContext& context, std::string& error);
 
 }  // namespace rooms

@@ -46,7 +46,7 @@ TEST(StandInHostTest, EmbeddedStartSkipsServicesWithRealEndpoints) {
     StandInHost some;
     ASSERT_TRUE(some.Start(real, StandInHost::Mode::Embedded, dir / "b", TRIO_ASSETS_DIR, error)) << error;
     EXPECT_EQ(some.Url("backend"), "https://backend.example");
-    ASSERT_EQ(some.Running().size(), 1u);
+    ASSERT_EQ(some.Running().size(), StandInList().size() - 1);  // all but the backend
     EXPECT_EQ(some.Running()[0].first, "operators");
 
     Settings badSeed(nlohmann::json{{"standins", {{"backend", {{"titleData", "Services/none.json"}}}}}});

@@ -111,7 +111,8 @@ void GameManager::OnDisconnected(const std::string& cause) {
 }
 
 void GameManager::ShowProblem(const std::string& text) {
-    if (loadingPanel) loadingPanel->SetActive(false);
+    for (const auto& panel : {loadingPanel, leaveRoomPanel, transactionPanel})
+        if (panel) panel->SetActive(false);
     if (problemText) problemText->text = text;
     if (problemPanel) problemPanel->SetActive(true);
 }

@@ -50,6 +50,7 @@ TEST_F(LobbyPicturesTest, TheLeaveQuestionAndAFailedConnection) {
     Shot("lobby_leave_question");
     server.Stop();
     ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/problemPanel"); }));
+    EXPECT_FALSE(Shown("Canvas/leaveRoomPanel"));  // the question is moot now
     Shot("lobby_connection_lost");
 }
 

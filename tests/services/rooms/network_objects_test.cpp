@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/component.h"
 #include "engine/data/resources.h"
@@ -95,15 +97,19 @@ TEST_F(NetworkObjectsTest, AnotherPlayersObjectIsBuiltMovedSmoothlyAndRemovedWhe
     // Sent a tenth of a second apart by the owner's clock, however they arrive.
     bob.client.SendState(view, {{"t", {{"p", {0, 0, 0}}, {"r", {0, 0, 0, 1}}, {"s", 10.0}}}});
     bob.client.SendState(view, {{"t", {{"p", {6, 0, 0}}, {"r", {0, 0, 0, 1}}, {"s", 10.1}}}});
+    // Frames at their real pace, as in the app: a late second state still arrives in time to be eased to.
     float last = 0;
-    bool between = false;
-    ASSERT_TRUE(StepUntil([&] {
+    bool between = false, arrived = false;
+    for (int frame = 0; frame < 300 && !arrived; ++frame) {
+        h.Step();
         float x = Transform3D(theirs->transform()).position().x;
         EXPECT_GE(x, last - 1e-4f);  // never jumps back
         between |= x > 0.5f && x < 5.5f;
         last = x;
-        return x > 5.99f;
-    }));
+        arrived = x > 5.99f;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    EXPECT_TRUE(arrived);
     EXPECT_TRUE(between);  // it travelled, it did not snap
 
     GameObject* theirObject = theirs->gameObject();

@@ -2,6 +2,8 @@
 // beside the model; without a view the model still plays, it only has nobody to tell.
 #pragma once
 
+#include <limits>
+
 class G3BoardView {
 public:
     virtual ~G3BoardView() = default;
@@ -12,4 +14,6 @@ public:
     // Show the guide finger's path for a guide stage (0 to 3); any other value hides it.
     virtual void PlayHandAnimation(int idx) = 0;
     virtual void StopHandAnimation() = 0;
+    // How many line colours the view can draw; a level with more is refused when it loads.
+    virtual int ColorCount() const { return std::numeric_limits<int>::max(); }
 };

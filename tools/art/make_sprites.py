@@ -20,12 +20,10 @@ Suggested tint lists for sprites drawn white (block_tile, line_dot, line_segment
     #7D8CFF #3FB8AF #E0A458
   game-2 blocks (k = 0..11): #B9C1D0 #4CC9F0 #2EC4B6 #06D6A0 #FFD166 #FF9F43 #FF6B6B
     #F78FB3 #B388EB #5E9BFF #EF5B7B #FFC93C
-  game-3 line colours (0 = empty): #FFFFFF #FF6B6B #4CC9F0 #FFD166 #06D6A0 #8E7DBE #FF9F43
-    #F78FB3 #2EC4B6 #5E9BFF #A3D65C
-  game-3 cells (cell_bg), skin 1: #2E3F6E #774E6D #386F9C #77726B #207480 #50558A #77615F
-    #745B86 #2E6E87 #3F5FA1 #577468
-  game-3 cells, skin 2: #FFF6E5 #FFC5BA #C0E6E9 #FFE9B9 #A8EBCD #D7CCD7 #FFD8AC #FCD2D4
-    #B6E4D5 #C7D6EE #DFEBB5
+  game-3 line colours (0 = empty, transparent), chosen so every pair stays apart for red-green
+    colour-blind eyes: #E63946 #FFD23F #3A86FF #55BB77 #DD7711 #DD88BB #77DDFF #CC11AA #CCEE88
+    #99AAFF #4455FF #AA5566
+  game-3 cells (cell_bg), skin 1, the line colour 45 % over #26345C; skin 2, 40 % over #F3E9D6
 """
 import math
 import os
@@ -502,6 +500,17 @@ svg("line_dot", 100, 100, circle(50, 50, 36, "#C9D0DC") + circle(50, 48, 33, WHI
 svg("line_segment", 115, 100, rect(0, 33, 115, 34, 17, WHITE))
 svg("line_segment_v", 100, 115, rect(33, 0, 34, 115, 17, WHITE))
 svg("cell_bg", 113, 113, rect(3, 3, 107, 107, 14, WHITE))
+# line-connect end point: a dark rim keeps the dot visible on light cells, the bright disc on dark ones
+svg("g3_end_dot", 100, 100, circle(50, 51, 40, "#6F788C") + circle(50, 49, 33, WHITE)
+    + path("M32 38Q38 28 50 26", stroke=W, sw=5, extra=' stroke-opacity="0.55"'))
+# the win dialog's tip highlight
+svg("g3_ring", 128, 128, circle(64, 64, 56, "none", f' stroke="{WHITE}" stroke-width="10"')
+    + circle(64, 64, 44, "none", f' stroke="{WHITE}" stroke-opacity="0.45" stroke-width="4"'))
+# level-menu category card and level entry, tinted by the menu
+svg("g3_card", 96, 96, rect(0, 0, 96, 96, 22, "#B9C1D0") + rect(0, 0, 96, 88, 22, WHITE)
+    + rect(12, 8, 72, 8, 4, "#FFFFFF", ' fill-opacity="0.6"'))
+svg("g3_level_node", 96, 96, circle(48, 52, 42, "#B9C1D0") + circle(48, 47, 42, WHITE)
+    + circle(48, 47, 34, "none", ' stroke="#000000" stroke-opacity="0.12" stroke-width="4"'))
 
 # ---------------------------------------------------------------- number pictures of the match board
 for n in range(1, 21):

@@ -1,0 +1,169 @@
+// The game-3 board screen in a test canvas laid out the way the game list hosts it: a content area
+// under a canvas with dialog and toast layers, over the shipped tables. A stand-in host takes the
+// return handler's calls, the page and refresh events are written down, and a scripted pointer plays
+// cells as a player would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/templates.h"
+#include "engine/input/scripted_input.h"
+#include "engine/testing/harness.h"
+#include "foundation/dialogs/DialogManager.h"
+#include "foundation/events/GameHost.h"
+#include "foundation/events/GlobalEventHandle.h"
+#include "foundation/profile/GM.h"
+#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/menu/G3WinDialog.h"
+#include "games/line_connect/view/G3BoardManager.h"
+#include "tests/foundation/FoundationTest.h"
+
+class FakeHost : public GameHost {
+public:
+    void HideTopBtn() override { ++hides; }
+    int hides = 0;
+};
+
+class BoardScreenTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        G3WinDialog::SetTokenDefHook = nullptr;
+        ASSERT_EQ(engine::Templates::TryInstantiateRoots(engine::Json::parse(kCanvas), "test canvas"), "");
+        content = Root("Canvas")->Find("content");
+        screen = engine::Templates::Instantiate("Prefabs/G00301", content);
+        ASSERT_NE(screen, nullptr);
+        model = G3BoardGenerator::GetInstance();
+        view = screen->GetComponent<G3BoardManager>();
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(view, nullptr);
+        GlobalEventHandle::OnClickPageButtonHandle +=
+            {this, "pages", [this](const std::string& name, int value) { pages.push_back(name + " " + std::to_string(value)); }};
+        GlobalEventHandle::DoRefreshCheckPoint += {this, "refresh", [this](int lv) { refreshed.push_back(lv); }};
+        GlobalEventHandle::DoGoHome += {this, "home", [this] { ++wentHome; }};
+        harness.Step();
+    }
+    void TearDown() override {
+        G3WinDialog::SetTokenDefHook = nullptr;
+        FoundationTest::TearDown();
+    }
+
+    static engine::GameObject* Root(const std::string& name) {
+        for (engine::GameObject* root : engine::AllRootObjects())
+            if (root->name == name) return root;
+        return nullptr;
+    }
+
+    bool Start(int level) {
+        const bool started = model->StartNewGame(level);
+        harness.Step();
+        return started;
+    }
+    // The canvas point over a cell's centre.
+    engine::Vector2 At(int cell) const { return view->Maps()[cell]->transform()->position().xy(); }
+
+    // Presses on the first cell, moves over each further cell a frame at a time and releases on the
+    // last (or keeps holding).
+    void Draw(const std::vector<int>& cells, bool release = true) {
+        input.Press(At(cells.front()));
+        for (size_t i = 1; i < cells.size(); ++i) input.DragTo(At(cells[i]));
+        if (release) input.Release();
+        Play();
+    }
+    void Tap(engine::Vector2 at) {
+        input.Tap(at);
+        Play();
+    }
+    void Tap(const std::string& path) {
+        input.Tap(path);
+        Play();
+    }
+    // Runs the scripted input to its end and one frame more.
+    void Play() { harness.Step(static_cast<int>(input.pendingFrames()) + 1); }
+
+    // Every line drawn on the board from its head, "colour:cells", e.g. "1:19-24-23".
+    std::string Lines() const {
+        std::string out;
+        for (const auto& row : model->Maps())
+            for (const Color_Node& head : row) {
+                if (head.type != G3NodeType::TARGET || head.per != head.index || head.next == head.index) continue;
+                if (!out.empty()) out += ' ';
+                out += std::to_string(head.color) + ":" + std::to_string(head.index);
+                for (const Color_Node* cur = &head; cur->next != cur->index;) {
+                    cur = model->GetNode(cur->next);
+                    out += "-" + std::to_string(cur->index);
+                }
+            }
+        return out;
+    }
+    // The cells of line pieces shown, in the order they were added.
+    std::vector<int> Pieces() const {
+        std::vector<int> cells;
+        for (const auto& piece : view->Blocks()) cells.push_back(piece->Index());
+        return cells;
+    }
+    // A colour's line as the level text stores it: from the end point beside its cell of order 1,
+    // through its cells in order, to its other end point.
+    std::vector<int> Solution(int color) const {
+        std::vector<std::pair<int, int>> cells;  // order, cell
+        const auto& pairs = model->Node_config();
+        for (int i = 0; i < static_cast<int>(pairs.size()); ++i)
+            if (pairs[i][0] == color) cells.push_back({pairs[i][1], i});
+        std::sort(cells.begin(), cells.end());
+        std::vector<int> line{cells[0].second};
+        const std::vector<int> around = model->GetAroundNode(cells[2].second);
+        if (std::find(around.begin(), around.end(), cells[0].second) == around.end()) line[0] = cells[1].second;
+        for (size_t k = 2; k < cells.size(); ++k) line.push_back(cells[k].second);
+        line.push_back(line[0] == cells[0].second ? cells[1].second : cells[0].second);
+        return line;
+    }
+    // The first shipped level of a board size.
+    static int FirstLevelOfSize(int side) {
+        for (const auto& [key, level] : Configs::TG00301)
+            if (level.Row == side && level.Col == side) return level.ID;
+        return 0;
+    }
+    G3WinDialog* WinDialog() const {
+        engine::GameObject* top = DialogManager::Instance() ? DialogManager::Instance()->Top() : nullptr;
+        return top ? top->GetComponent<G3WinDialog>() : nullptr;
+    }
+    void SetGems(int gems) {
+        GM& gm = GM::GetInstance();
+        if (gm.Diamond() < gems) gm.AddDiamond(gems - gm.Diamond(), false);
+        if (gm.Diamond() > gems) gm.ConsumeGEM(gm.Diamond() - gems);
+    }
+
+    // The guide level's solution, stage by stage, as a player following the finger draws it.
+    static inline const std::vector<std::vector<int>> kGuideStrokes = {
+        {19, 24, 23, 22, 21, 20, 15}, {16, 11, 6, 7, 8}, {13, 14, 9, 4, 3, 2, 1, 0, 5, 10}, {12, 17, 18}};
+
+    static constexpr const char* kCanvas = R"([
+      {"name": "AudioManager", "components": [{"type": "AudioManager"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [720, 1280]}],
+       "children": [
+         {"name": "background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+          "components": [{"type": "Image", "sprite": "Sprites/bg_game", "raycastTarget": false}]},
+         {"name": "content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+         {"name": "DialogLayer", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+          "components": [{"type": "DialogManager", "m_prefab_mask": "Prefabs/mask", "m_parent": "Canvas/DialogLayer"}]},
+         {"name": "ToastLayer", "rect": {"pos": [0, -360]},
+          "components": [{"type": "ToastManager", "ToastPrefab": "Prefabs/toast", "m_parent": "Canvas/ToastLayer"}]}
+       ]}
+    ])";
+
+    engine::GameObject* content = nullptr;
+    engine::GameObject* screen = nullptr;
+    G3BoardGenerator* model = nullptr;
+    G3BoardManager* view = nullptr;
+    engine::ScriptedInput input;
+    FakeHost host;
+    std::vector<std::string> pages;
+    std::vector<int> refreshed;
+    int wentHome = 0;
+};

@@ -1,5 +1,6 @@
 #include "games/line_connect/G3BoardGenerator.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -23,8 +24,9 @@ struct CheckedLevel {
     std::vector<G3LevelText::Pair> pairs;
 };
 
-// Everything a start needs, checked before anything is saved or torn down.
-bool CheckLevel(int idx, CheckedLevel& level, std::string& error) {
+// Everything a start needs, checked before anything is saved or torn down; `colors` is how many line
+// colours the board's view can draw.
+bool CheckLevel(int idx, int colors, CheckedLevel& level, std::string& error) {
     level.record = FindLevel(idx);
     if (!level.record) {
         error = "no such level";
@@ -34,6 +36,10 @@ bool CheckLevel(int idx, CheckedLevel& level, std::string& error) {
     if (record.Row < 1 || record.Row > kMaxSide || record.Col < 1 || record.Col > kMaxSide) {
         error = "board size " + std::to_string(record.Row) + "x" + std::to_string(record.Col) + " outside 1.." +
                 std::to_string(kMaxSide);
+        return false;
+    }
+    if (record.Target > colors) {
+        error = std::to_string(record.Target) + " colours, the board draws " + std::to_string(colors);
         return false;
     }
     return G3LevelText::Parse(record.Maps, record.Row * record.Col, record.Target, level.pairs, error);
@@ -58,7 +64,8 @@ G3BoardView* G3BoardGenerator::View() const { return gameObject()->GetComponent<
 bool G3BoardGenerator::StartNewGame(int idx) {
     CheckedLevel level;
     std::string error;
-    if (!CheckLevel(idx, level, error)) {
+    const G3BoardView* view = View();
+    if (!CheckLevel(idx, view ? view->ColorCount() : std::numeric_limits<int>::max(), level, error)) {
         engine::Debug::LogError("game 3 level " + std::to_string(idx) + " not started: " + error);
         // A saved level that cannot start would fail every later resume.
         if (GM::GetInstance().GetSavedGameID() == GAME_ID) GM::GetInstance().SetSavedGameID(0);

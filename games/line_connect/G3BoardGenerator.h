@@ -41,6 +41,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     static G3BoardGenerator* GetInstance() { return m_instance.get(); }
+    // The board on the game-3 screen; the game list starts levels through it.
+    static inline engine::Ref<G3BoardGenerator> m_instance;
 
     // Starts a level. False (logged, saved game cleared, board untouched) when the level is missing or
     // its record or text is malformed; the caller then leaves the player on the menu.
@@ -133,8 +135,6 @@ private:
     void LinkPartner(Color_Node& end, Color_Node& partner);
     void AdvanceGuide();
     void LayTips(int color);
-
-    static inline engine::Ref<G3BoardGenerator> m_instance;
 
     int m_map_row = 5;
     int m_map_col = 5;

@@ -1,6 +1,10 @@
 // Playing game-3 levels on the board screen with the pointer.
 #include "BoardScreenTest.h"
 
+#include <cmath>
+
+#include "foundation/dialogs/Pause.h"
+
 namespace {
 
 class BoardPlayTest : public BoardScreenTest {};
@@ -46,6 +50,131 @@ TEST_F(BoardPlayTest, ATenByTenLevelIsWonFromItsStoredSolution) {
     ASSERT_NE(WinDialog(), nullptr);
     EXPECT_EQ(WinDialog()->Level(), level);
     EXPECT_TRUE(model->Mask_isVictory());
+}
+
+// Level 30002, 5 x 5: colour 1 fills the top row (0-4); colour 2 runs 5-6-11-16-17-18-23-24;
+// colour 4 runs 10-15-20-21-22.
+TEST_F(BoardPlayTest, ADragAcrossAnotherLineCutsIt) {
+    ASSERT_TRUE(Start(30002));
+    Draw({0, 1, 2, 3, 4});
+    EXPECT_EQ(Lines(), "1:0-1-2-3-4");
+    Draw({5, 6, 1, 2});
+    EXPECT_EQ(Lines(), "2:5-6-1-2");
+    EXPECT_EQ(Pieces(), (std::vector<int>{1, 6, 2}));
+    // The piece the line took over shows its new colour; the cut cells lost theirs.
+    EXPECT_EQ(view->Blocks()[0]->Color(), 2);
+    EXPECT_EQ(view->Boards()[3]->Color(), 0);
+    EXPECT_FALSE(view->Maps()[4]->StarShown());
+}
+
+TEST_F(BoardPlayTest, AReleaseBesideThePartnerEndLinksIt) {
+    ASSERT_TRUE(Start(30002));
+    Draw({10, 15, 20, 21}, false);
+    EXPECT_EQ(Lines(), "4:10-15-20-21");
+    EXPECT_FALSE(view->Maps()[22]->StarShown());
+    input.Release();
+    Play();
+    EXPECT_EQ(Lines(), "4:10-15-20-21-22");
+    EXPECT_TRUE(view->Maps()[10]->StarShown());
+    EXPECT_TRUE(view->Maps()[22]->StarShown());
+    EXPECT_EQ(Pieces(), (std::vector<int>{15, 20, 21, 22}));
+}
+
+TEST_F(BoardPlayTest, AHoldWithoutAPressOnALineDrawsNothing) {
+    ASSERT_TRUE(Start(30002));
+    // A press on an empty cell, and then a press off the board.
+    Draw({6, 11, 16});
+    Draw({10});
+    input.Press(At(10) + engine::Vector2(0, 400)).DragTo(At(15)).DragTo(At(20)).Release();
+    Play();
+    EXPECT_EQ(Lines(), "");
+    EXPECT_TRUE(view->Blocks().empty());
+}
+
+TEST_F(BoardPlayTest, RemovedLinePiecesAreReusedOldestFirst) {
+    ASSERT_TRUE(Start(30002));
+    Draw({10, 15, 20});
+    const std::vector<engine::Ref<G3Line>> drawn = view->Blocks();
+    // Pressing the end point erases its colour: the pieces go to the pool in board order.
+    Draw({10});
+    ASSERT_EQ(view->Recovery().size(), 2u);
+    EXPECT_TRUE(view->Blocks().empty());
+    EXPECT_FALSE(drawn[0]->gameObject()->activeSelf());
+    Draw({10, 15});
+    ASSERT_EQ(view->Blocks().size(), 1u);
+    EXPECT_EQ(view->Blocks()[0], drawn[0]);
+    EXPECT_TRUE(view->Blocks()[0]->gameObject()->activeSelf());
+    EXPECT_EQ(view->Recovery().size(), 1u);
+}
+
+TEST_F(BoardPlayTest, TheHintLaysALineForItsPrice) {
+    ASSERT_TRUE(Start(30002));
+    SetGems(150);
+    Tap("Canvas/content/G00301/hint");
+    EXPECT_EQ(GM::GetInstance().Diamond(), 50);
+    EXPECT_EQ(Lines(), "1:0-1-2-3-4");
+    EXPECT_EQ(Pieces(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(pages.empty());
+    // Short of gems the hint sends the player to the shop and changes nothing.
+    SetGems(99);
+    Tap("Canvas/content/G00301/hint");
+    EXPECT_EQ(pages, (std::vector<std::string>{"shop 0"}));
+    EXPECT_EQ(GM::GetInstance().Diamond(), 99);
+    EXPECT_EQ(Lines(), "1:0-1-2-3-4");
+}
+
+// The pause dialog's Continue button lies over end point 24 of the board.
+TEST_F(BoardPlayTest, PressingThePauseDialogOverTheBoardLeavesTheBoardAlone) {
+    ASSERT_TRUE(Start(30002));
+    Draw(Solution(2));
+    ASSERT_EQ(Lines(), "2:5-6-11-16-17-18-23-24");
+    model->OnClickReturnHandle(&host);
+    harness.StepSeconds(0.5f);
+    engine::Vector2 button;
+    ASSERT_TRUE(engine::ScriptedInput::FindTarget("Canvas/DialogLayer/mask/pause/continue", button));
+    ASSERT_LT(std::abs(button.x - At(24).x), 56.f);
+    ASSERT_LT(std::abs(button.y - At(24).y), 56.f);
+    Tap(button);
+    EXPECT_FALSE(DialogManager::Instance()->IsShow() &&
+                 DialogManager::Instance()->Top()->GetComponent<Pause>() != nullptr);
+    EXPECT_EQ(Lines(), "2:5-6-11-16-17-18-23-24");
+    // The board plays on afterwards.
+    Draw({10, 15});
+    EXPECT_EQ(Lines(), "2:5-6-11-16-17-18-23-24 4:10-15");
+}
+
+TEST_F(BoardPlayTest, PauseHomeLeavesTheLevelForTheHomePage) {
+    ASSERT_TRUE(Start(30051));
+    Draw({Solution(1)[0], Solution(1)[1]});
+    model->OnClickReturnHandle(&host);
+    harness.StepSeconds(0.5f);
+    Pause* pause = DialogManager::Instance()->Top()->GetComponent<Pause>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->m_lb_score_value->text, std::to_string(model->Map_config().Level));
+    EXPECT_EQ(pause->m_lb_score->text, "Level");
+    Tap("Canvas/DialogLayer/mask/pause/home");
+    EXPECT_EQ(refreshed, (std::vector<int>{302}));
+    EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 0);
+    EXPECT_EQ(pages, (std::vector<std::string>{"main 0"}));
+    EXPECT_EQ(wentHome, 1);
+    EXPECT_EQ(host.hides, 1);
+    EXPECT_TRUE(view->Boards().empty());
+    EXPECT_TRUE(view->Blocks().empty());
+}
+
+TEST_F(BoardPlayTest, PauseRestartStartsTheLevelAgainOnAnEmptyBoard) {
+    ASSERT_TRUE(Start(30002));
+    Draw({10, 15, 20});
+    GM::GetInstance().SetSavedGameID(0);
+    model->OnClickReturnHandle(&host);
+    harness.StepSeconds(0.5f);
+    Tap("Canvas/DialogLayer/mask/pause/restart");
+    harness.StepSeconds(6);  // past an interstitial, if the restart drew one
+    EXPECT_EQ(model->CheckPoint(), 30002);
+    EXPECT_EQ(Lines(), "");
+    EXPECT_EQ(view->Boards().size(), 25u);
+    EXPECT_TRUE(view->Blocks().empty());
+    EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 3);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/resources.h"
 #include "engine/data/templates.h"
 #include "engine/input/scripted_input.h"
 #include "engine/testing/harness.h"
@@ -33,6 +35,14 @@ public:
 class BoardScreenTest : public FoundationTest {
 protected:
     void SetUp() override {
+        if (const std::string extra = ExtraLevels(); !extra.empty()) {
+            // The shipped levels with a few of the test's own after them.
+            assets_.emplace();
+            assets_->LinkShippedAssets();
+            std::string table = *engine::Resources::LoadText("Config/G00301");
+            table.insert(table.rfind(']'), "," + extra);
+            assets_->Write("G00301", table);
+        }
         FoundationTest::SetUp();
         G3WinDialog::SetTokenDefHook = nullptr;
         ASSERT_EQ(engine::Templates::TryInstantiateRoots(engine::Json::parse(kCanvas), "test canvas"), "");
@@ -52,7 +62,10 @@ protected:
     void TearDown() override {
         G3WinDialog::SetTokenDefHook = nullptr;
         FoundationTest::TearDown();
+        assets_.reset();
     }
+    // Level records (JSON objects, comma-separated) added to the shipped table for this fixture.
+    virtual std::string ExtraLevels() const { return ""; }
 
     static engine::GameObject* Root(const std::string& name) {
         for (engine::GameObject* root : engine::AllRootObjects())
@@ -123,6 +136,16 @@ protected:
         line.push_back(line[0] == cells[0].second ? cells[1].second : cells[0].second);
         return line;
     }
+    // Draws every line of the running level and waits for the win dialog.
+    void DrawAll() {
+        for (int color = 1; color <= model->Map_config().Target; ++color) Draw(Solution(color));
+    }
+    G3WinDialog* Win(int level) {
+        if (!Start(level)) return nullptr;
+        DrawAll();
+        harness.StepSeconds(2.5f);
+        return WinDialog();
+    }
     // The first shipped level of a board size.
     static int FirstLevelOfSize(int side) {
         for (const auto& [key, level] : Configs::TG00301)
@@ -166,4 +189,7 @@ protected:
     std::vector<std::string> pages;
     std::vector<int> refreshed;
     int wentHome = 0;
+
+private:
+    std::optional<TempAssets> assets_;
 };

@@ -19,7 +19,14 @@ void G3LevelItem::Start() {
 }
 
 void G3LevelItem::OnEnable() {
-    if (!onetime) GoLevel(1);
+    // Acted on at the next frame, not inside whatever showed the page.
+    if (!onetime) m_shownAgain = true;
+}
+
+void G3LevelItem::Update() {
+    if (!m_shownAgain) return;
+    m_shownAgain = false;
+    GoLevel(1);
 }
 
 void G3LevelItem::Init(int num, int idx, const std::string& k) {

@@ -1,6 +1,6 @@
 // The level entry of the game-3 menu: the level a category goes on with. It acts by being shown:
-// the first time before its first frame and every later time it is shown again, an active entry
-// numbered 1 starts its level.
+// before its first frame, and in the first frame after every later time it is shown, an active
+// entry numbered 1 starts its level.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@ public:
     void Bind(engine::Fields& f) override;
     void Start() override;
     void OnEnable() override;
+    void Update() override;
 
     void Init(int num, int idx, const std::string& key);
     void SetNumber(int num);
@@ -39,4 +40,5 @@ private:
     std::string key;
     bool activity = false;
     bool onetime = true;
+    bool m_shownAgain = false;
 };

@@ -1,9 +1,9 @@
 #include "games/line_connect/menu/G3WinDialog.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "engine/tween/tweens.h"
@@ -43,14 +43,7 @@ void G3WinDialog::Bind(engine::Fields& f) {
 }
 
 void G3WinDialog::CallSetTokenDef() {
-    if (!SetTokenDefHook) return;
-    try {
-        SetTokenDefHook();
-    } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("game 3: token credit failed: ") + e.what());
-    } catch (...) {
-        engine::Debug::LogWarning("game 3: token credit failed");
-    }
+    if (SetTokenDefHook) engine::Guarded("game 3 token credit", SetTokenDefHook);
 }
 
 void G3WinDialog::Load(int score, int next, int lv, int award, int exp) {

@@ -5,7 +5,9 @@
 #include "BoardScreenTest.h"
 #include "engine/core/runtime.h"
 #include "engine/render/display.h"
+#include "engine/ui/grid_layout_group.h"
 #include "foundation/language/Language.h"
+#include "games/line_connect/menu/Game3Manager.h"
 
 namespace {
 
@@ -86,6 +88,29 @@ TEST_F(BoardPicturesTest, WinDialogInLongTextLanguages) {
         Shot("g3_win_" + std::to_string(code));
         DialogManager::Instance()->Close();
         harness.Step();
+    }
+}
+
+// The menu goes on at once when shown, so the picture is taken in the frame it is shown, with its
+// card list revealed to look at the cards.
+TEST_F(BoardPicturesTest, MenuPageWithItsCards) {
+    GM::GetInstance().SaveG003ScoreRecord(301, 30050);
+    GM::GetInstance().SaveG003ScoreRecord(302, 30063);
+    for (int code : {Language::kEnglish, Language::kRussian}) {
+        Language::GetInstance().Set(code);
+        engine::GameObject* page = engine::Templates::Instantiate("Prefabs/G003", Root("Canvas")->Find("pages"));
+        harness.Step(2);
+        ASSERT_FALSE(page->activeSelf());
+        screen->SetActive(false);
+        page->Find("ScrollViewLv")->SetActive(true);
+        page->SetActive(true);
+        harness.Step();
+        page->SetActive(false);
+        page->SetActive(true);
+        page->Find("ScrollViewLv/gamebox_LV")->GetComponent<engine::GridLayoutGroup>()->Layout();
+        Shot("g3_menu_" + std::to_string(code));
+        engine::DestroyImmediate(page);
+        screen->SetActive(true);
     }
 }
 

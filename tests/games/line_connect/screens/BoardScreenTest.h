@@ -173,6 +173,7 @@ protected:
          {"name": "background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
           "components": [{"type": "Image", "sprite": "Sprites/bg_game", "raycastTarget": false}]},
          {"name": "content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+         {"name": "pages", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
          {"name": "DialogLayer", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
           "components": [{"type": "DialogManager", "m_prefab_mask": "Prefabs/mask", "m_parent": "Canvas/DialogLayer"}]},
          {"name": "ToastLayer", "rect": {"pos": [0, -360]},

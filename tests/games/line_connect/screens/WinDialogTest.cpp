@@ -122,7 +122,7 @@ TEST_F(WinDialogTest, EveryThirdLevelLeftOnwardsCreditsTokens) {
     ASSERT_NE(Win(30003), nullptr);
     Tap("Canvas/DialogLayer/mask/G00303/next");
     EXPECT_EQ(model->CheckPoint(), 30004);
-    EXPECT_TRUE(harness.Logged("game 3: token credit failed: no token wallet"));
+    EXPECT_TRUE(harness.Logged("game 3 token credit threw: no token wallet"));
 }
 
 TEST_F(WinDialogTest, TipsTakeTurnsAtTheButtons) {

@@ -496,13 +496,14 @@ svg("block_box_other", 120, 120, rect(7, 6, 106, 98, 18, "none", f' stroke="#6F7
     + "".join(poly(star_points(x, y, 9, 4), "#6F788C") for x, y in ((22, 21), (98, 21), (22, 89), (98, 89)))
     + poly(star_points(60, 8, 9, 4), "#6F788C"))
 
-svg("line_dot", 100, 100, circle(50, 50, 36, "#C9D0DC") + circle(50, 48, 33, WHITE))
-svg("line_segment", 115, 100, rect(0, 33, 115, 34, 17, WHITE))
-svg("line_segment_v", 100, 115, rect(33, 0, 34, 115, 17, WHITE))
-svg("cell_bg", 113, 113, rect(3, 3, 107, 107, 14, WHITE))
 # line-connect end point: a dark rim keeps the dot visible on light cells, the bright disc on dark ones
-svg("g3_end_dot", 100, 100, circle(50, 51, 40, "#6F788C") + circle(50, 49, 33, WHITE)
+svg("line_dot", 100, 100, circle(50, 51, 40, "#6F788C") + circle(50, 49, 33, WHITE)
     + path("M32 38Q38 28 50 26", stroke=W, sw=5, extra=' stroke-opacity="0.55"'))
+# line-connect bars: their corners round off within half the overlap of two bars (7.5 %), so a straight
+# line stays full width across every joint
+svg("line_segment", 115, 100, rect(0, 33, 115, 34, 8, WHITE))
+svg("line_segment_v", 100, 115, rect(33, 0, 34, 115, 8, WHITE))
+svg("cell_bg", 113, 113, rect(3, 3, 107, 107, 14, WHITE))
 # the win dialog's tip highlight
 svg("g3_ring", 128, 128, circle(64, 64, 56, "none", f' stroke="{WHITE}" stroke-width="10"')
     + circle(64, 64, 44, "none", f' stroke="{WHITE}" stroke-opacity="0.45" stroke-width="4"'))

@@ -11,7 +11,7 @@
 #include "engine/testing/harness.h"
 #include "foundation/config/Configs.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "foundation/config/Configs.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 #include "games/line_connect/view/G3BoardManager.h"
 
 namespace {

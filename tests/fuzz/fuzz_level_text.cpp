@@ -8,8 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/harness.h"
 #include "foundation/config/Configs.h"
-#include "games/line_connect/G3BoardGenerator.h"
-#include "games/line_connect/G3LevelText.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
+#include "games/line_connect/model/G3LevelText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 REGISTER_COMPONENT(G3MapData);
 

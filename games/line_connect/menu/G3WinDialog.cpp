@@ -13,7 +13,7 @@
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/language/LanguageComponent.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 REGISTER_COMPONENT(G3WinDialog);
 REGISTER_METHOD(G3WinDialog, OnClickNext);

@@ -15,8 +15,8 @@
 #include "engine/data/registry.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
-#include "games/line_connect/G3BoardGenerator.h"
-#include "games/line_connect/G3BoardView.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardView.h"
 #include "games/line_connect/view/G3Block.h"
 #include "games/line_connect/view/G3Line.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 void G3CellView::BindImage(engine::Fields& f) { f.Field("img_block", img_block); }
 

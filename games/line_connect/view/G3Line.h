@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/data/registry.h"
-#include "games/line_connect/Color_Node.h"
+#include "games/line_connect/model/Color_Node.h"
 #include "games/line_connect/view/G3CellView.h"
 
 class G3Line : public G3CellView {

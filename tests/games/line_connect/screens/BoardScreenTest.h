@@ -21,7 +21,7 @@
 #include "foundation/events/GameHost.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 #include "games/line_connect/menu/G3WinDialog.h"
 #include "games/line_connect/view/G3BoardManager.h"
 #include "tests/foundation/FoundationTest.h"

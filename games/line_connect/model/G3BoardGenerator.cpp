@@ -1,11 +1,11 @@
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 #include <limits>
 #include <string>
 
 #include "engine/core/log.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3LevelText.h"
+#include "games/line_connect/model/G3LevelText.h"
 
 REGISTER_COMPONENT(G3BoardGenerator);
 

@@ -1,7 +1,7 @@
 // Press, drag and release on the game-3 board, and the route search behind the drag.
 #include <algorithm>
 
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 
 namespace {
 

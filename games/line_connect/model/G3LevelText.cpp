@@ -1,4 +1,4 @@
-#include "games/line_connect/G3LevelText.h"
+#include "games/line_connect/model/G3LevelText.h"
 
 #include <cctype>
 #include <charconv>

@@ -19,7 +19,7 @@
 #include "foundation/config/Configs.h"
 #include "foundation/profile/GM.h"
 #include "foundation/events/GlobalEventHandle.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 #include "tests/foundation/FoundationTest.h"
 
 // Writes down what the model asks of its view, in order, beside the model's own events.

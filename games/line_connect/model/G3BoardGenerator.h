@@ -21,8 +21,8 @@
 #include "engine/data/registry.h"
 #include "foundation/pathfinding/AStar.h"
 #include "foundation/config/Configs.h"
-#include "games/line_connect/Color_Node.h"
-#include "games/line_connect/G3BoardView.h"
+#include "games/line_connect/model/Color_Node.h"
+#include "games/line_connect/model/G3BoardView.h"
 
 class GameHost;
 

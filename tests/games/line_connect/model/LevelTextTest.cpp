@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "games/line_connect/G3LevelText.h"
+#include "games/line_connect/model/G3LevelText.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "foundation/profile/GM.h"
 #include "foundation/widgets/OverlayNumber.h"
 #include "foundation/widgets/PageView.h"
+#include "games/line_connect/menu/G3MapData.h"
 #include "home/ConfirmDialog.h"
 #include "home/GameList.h"
 
@@ -248,6 +249,11 @@ void MainScene::OnClickPageButton(const std::string& name, int value) {
         curBtnType = "main";
         StartGame(1, 1);
     } else if (name == "Game03") {
+        // Only a level the player has reached; anything else leaves the home as it is.
+        if (!G3MapData::IsUnlocked(value)) {
+            engine::Debug::LogError("game 3 level " + std::to_string(value) + " not started: not reached");
+            return;
+        }
         curBtnType = "main";
         StartGame(3, value);
     } else {

@@ -49,12 +49,6 @@ public:
         std::ofstream(root_ / "Config" / (table + ".json")) << text;
     }
     void Remove(const std::string& table) { std::filesystem::remove(root_ / "Config" / (table + ".json")); }
-    // Reaches the shipped templates, sprites, sounds and fonts from here too, for screen tests.
-    void LinkShippedAssets() {
-        for (auto& entry : std::filesystem::directory_iterator(TRIO_ASSETS_DIR))
-            if (entry.path().filename() != "Config")
-                std::filesystem::create_symlink(entry.path(), root_ / entry.path().filename());
-    }
     // Puts every table of `folder` over the shipped one of the same name.
     void CopyOver(const std::filesystem::path& folder) {
         for (auto& entry : std::filesystem::directory_iterator(folder))

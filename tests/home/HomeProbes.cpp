@@ -6,7 +6,7 @@
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 
 REGISTER_COMPONENT(GameScreenProbe);

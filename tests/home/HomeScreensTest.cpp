@@ -9,6 +9,7 @@
 #include "engine/render/display.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/profile/Constant.h"
+#include "games/line_connect/view/G3BoardManager.h"
 #include "home/ActivityPage.h"
 #include "home/ConfirmDialog.h"
 #include "tests/home/HomeFixture.h"
@@ -126,6 +127,34 @@ TEST_F(ShippedGameScreensTest, GameOneAndItsTutorialFitUnderTheStatusBar) {
     Tap("home/panel_content/G00103/btn_skip", 1.0f);
     Shot("game1_running");
     EXPECT_EQ(GM::GetInstance().GameId(), 1);
+}
+
+// Game 3 as a player meets it: its card opens the level menu, which goes on at the first level;
+// the guide level is drawn with the pointer and its win dialog leads on to the second.
+TEST_F(ShippedGameScreensTest, GameThreeFromItsCardToTheSecondLevel) {
+    input.Press({360, 700}).DragTo({60, 700}, 6).Release();
+    harness.Step(8);
+    harness.StepSeconds(1.5f);
+    Tap("home/panel_content/gamelist/list/view/content/game3/card/play", 0.6f);
+    G3BoardManager* board = engine::FindObjectOfType<G3BoardManager>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Model()->CheckPoint(), 30001);
+    EXPECT_EQ(GM::GetInstance().GameId(), 3);
+    Shot("game3_guide");
+    const std::vector<std::vector<int>> strokes = {
+        {19, 24, 23, 22, 21, 20, 15}, {16, 11, 6, 7, 8}, {13, 14, 9, 4, 3, 2, 1, 0, 5, 10}, {12, 17, 18}};
+    for (const auto& stroke : strokes) {
+        input.Press(board->Maps()[stroke.front()]->transform()->position().xy());
+        for (size_t i = 1; i < stroke.size(); ++i) input.DragTo(board->Maps()[stroke[i]]->transform()->position().xy());
+        input.Release();
+        harness.Step(static_cast<int>(stroke.size()) + 2);
+    }
+    harness.StepSeconds(2);
+    Shot("game3_win");
+    Tap("DialogLayer/mask/G00303/next", 0.6f);
+    EXPECT_EQ(board->Model()->CheckPoint(), 30002);
+    EXPECT_FALSE(DialogManager::Instance()->IsShow());
+    Shot("game3_level2");
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include "foundation/widgets/PageView.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/dialogs/Pause.h"
+#include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/Constant.h"
-#include "games/line_connect/G3BoardGenerator.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 #include "tests/home/HomeFixture.h"
@@ -119,6 +120,14 @@ TEST_F(LauncherTest, GameThreeFromItsMenuAtTheChosenLevel) {
     EXPECT_TRUE(model->HasBoard());
     EXPECT_EQ(model->CheckPoint(), 30001);
     EXPECT_FALSE(home()->Page("G003")->activeSelf());
+}
+
+TEST_F(LauncherTest, GameThreeAtALevelNotReachedStartsNothing) {
+    GlobalEventHandle::EmitClickPageButtonHandle("Game03", 30002);
+    harness.Step(2);
+    EXPECT_TRUE(harness.Logged("game 3 level 30002 not started: not reached"));
+    ExpectListShown();
+    EXPECT_EQ(list()->GameScreen(3), nullptr);
 }
 
 TEST_F(LauncherTest, GameThreeWithoutALevelShowsItsMenuNotAnEmptyBoard) {

@@ -103,7 +103,9 @@ int G3MapData::FurthestUnlocked() const {
 bool G3MapData::IsUnlocked(int levelId) {
     const LevelModel* level = Configs::TG00301.Find(std::to_string(levelId));
     if (!level) return false;
-    const int record = GM::GetInstance().GetG003ScoreRecord(level->G003);
+    int record = GM::GetInstance().GetG003ScoreRecord(level->G003);
+    // The menu unlocks the first category when it starts; a new player may play it before that.
+    if (record == LOCKED && level->G003 == FIRST_CATEGORY) record = 0;
     if (record == LOCKED) return false;
     const std::vector<std::string> keys = LevelKeys(Configs::TG00301, level->G003);
     const int place = static_cast<int>(std::find(keys.begin(), keys.end(), std::to_string(levelId)) - keys.begin());

@@ -48,8 +48,9 @@ public:
     std::string NextLevelKey(int lv) const;
     // The last category in table order that is unlocked (the first one when none is).
     int FurthestUnlocked() const;
-    // A level exists and can be played: its category is unlocked and it is not beyond the level
-    // that category goes on with. Reads the stored records, so it serves whoever receives "Game03".
+    // A level exists and can be played: its category is unlocked (the first one always is) and it
+    // is not beyond the level that category goes on with. Reads the stored records, so it serves
+    // whoever receives "Game03".
     static bool IsUnlocked(int levelId);
 
     std::function<void(G3LevelItem*)> DoClickCheckPointHandler;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +20,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/templates.h"
 #include "engine/input/scripted_input.h"
+#include "engine/testing/asset_overlay.h"
 #include "engine/testing/harness.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/events/GameHost.h"
@@ -37,11 +42,11 @@ protected:
     void SetUp() override {
         if (const std::string extra = ExtraLevels(); !extra.empty()) {
             // The shipped levels with a few of the test's own after them.
-            assets_.emplace();
-            assets_->LinkShippedAssets();
             std::string table = *engine::Resources::LoadText("Config/G00301");
             table.insert(table.rfind(']'), "," + extra);
-            assets_->Write("G00301", table);
+            std::filesystem::create_directories(levels_ / "Config");
+            std::ofstream(levels_ / "Config" / "G00301.json") << table;
+            assets_.emplace(levels_);
         }
         FoundationTest::SetUp();
         G3WinDialog::SetTokenDefHook = nullptr;
@@ -63,6 +68,7 @@ protected:
         G3WinDialog::SetTokenDefHook = nullptr;
         FoundationTest::TearDown();
         assets_.reset();
+        std::filesystem::remove_all(levels_);
     }
     // Level records (JSON objects, comma-separated) added to the shipped table for this fixture.
     virtual std::string ExtraLevels() const { return ""; }
@@ -192,5 +198,7 @@ protected:
     int wentHome = 0;
 
 private:
-    std::optional<TempAssets> assets_;
+    std::filesystem::path levels_ =
+        std::filesystem::temp_directory_path() / ("trio-g3-levels-" + std::to_string(::getpid()));
+    std::optional<engine::testing::AssetOverlay> assets_;
 };

@@ -4,8 +4,6 @@
 // (game_bench.h): its update (pointer, drag step, line pieces) and the draw-list build.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "bench/game_bench.h"
@@ -35,18 +33,11 @@ int FirstTenByTen() {
     return 0;
 }
 
-// A colour's stored line from the end point beside its cell of order 1 to the other end point.
-std::vector<int> Solution(const G3BoardGenerator& model, int color) {
-    std::vector<std::pair<int, int>> cells;
-    const auto& pairs = model.Node_config();
-    for (int i = 0; i < static_cast<int>(pairs.size()); ++i)
-        if (pairs[i][0] == color) cells.push_back({pairs[i][1], i});
-    std::sort(cells.begin(), cells.end());
-    const std::vector<int> around = model.GetAroundNode(cells[2].second);
-    const bool firstStarts = std::find(around.begin(), around.end(), cells[0].second) != around.end();
-    std::vector<int> line{firstStarts ? cells[0].second : cells[1].second};
-    for (size_t k = 2; k < cells.size(); ++k) line.push_back(cells[k].second);
-    line.push_back(firstStarts ? cells[1].second : cells[0].second);
+// A colour's stored line from one end point to the other: the hint's solution.
+std::vector<int> Solution(G3BoardGenerator& model, int color) {
+    std::vector<int> line;
+    if (!model.InitTipsPath()) return line;
+    for (const auto& cell : model.Path()[color - 1]) line.push_back(cell[0]);
     return line;
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/events/GlobalEventHandle.h"
 #include "games/line_connect/model/G3BoardGenerator.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/games/line_connect/BoardLines.h"
 
 // Writes down what the model asks of its view, in order, beside the model's own events.
 class RecordingView : public engine::Component, public G3BoardView {
@@ -86,22 +87,7 @@ protected:
         return ref;
     }
 
-    // Every drawn line from its head, "colour:cells", e.g. "1:0-4-8 3:7-11".
-    std::string Lines() {
-        std::string out;
-        for (const auto& row : model->Maps())
-            for (const Color_Node& head : row) {
-                if (head.type != G3NodeType::TARGET || head.per != head.index || head.next == head.index) continue;
-                if (!out.empty()) out += ' ';
-                out += std::to_string(head.color) + ":" + std::to_string(head.index);
-                const Color_Node* cur = &head;
-                for (int guard = 0; cur->next != cur->index && guard < 100; ++guard) {
-                    cur = model->GetNode(cur->next);
-                    out += "-" + std::to_string(cur->index);
-                }
-            }
-        return out;
-    }
+    std::string Lines() { return DrawnLines(*model); }
 
     // A cell's state, "T1" end point of colour 1, "S2" segment, "." empty.
     std::string Cell(int idx) {

@@ -8,12 +8,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -30,6 +28,7 @@
 #include "games/line_connect/menu/G3WinDialog.h"
 #include "games/line_connect/view/G3BoardManager.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/games/line_connect/BoardLines.h"
 
 class FakeHost : public GameHost {
 public:
@@ -106,40 +105,19 @@ protected:
     // Runs the scripted input to its end and one frame more.
     void Play() { harness.Step(static_cast<int>(input.pendingFrames()) + 1); }
 
-    // Every line drawn on the board from its head, "colour:cells", e.g. "1:19-24-23".
-    std::string Lines() const {
-        std::string out;
-        for (const auto& row : model->Maps())
-            for (const Color_Node& head : row) {
-                if (head.type != G3NodeType::TARGET || head.per != head.index || head.next == head.index) continue;
-                if (!out.empty()) out += ' ';
-                out += std::to_string(head.color) + ":" + std::to_string(head.index);
-                for (const Color_Node* cur = &head; cur->next != cur->index;) {
-                    cur = model->GetNode(cur->next);
-                    out += "-" + std::to_string(cur->index);
-                }
-            }
-        return out;
-    }
+    std::string Lines() const { return DrawnLines(*model); }
     // The cells of line pieces shown, in the order they were added.
     std::vector<int> Pieces() const {
         std::vector<int> cells;
         for (const auto& piece : view->Blocks()) cells.push_back(piece->Index());
         return cells;
     }
-    // A colour's line as the level text stores it: from the end point beside its cell of order 1,
-    // through its cells in order, to its other end point.
+    // A colour's line as the level text stores it, from one end point to the other: the hint's
+    // solution.
     std::vector<int> Solution(int color) const {
-        std::vector<std::pair<int, int>> cells;  // order, cell
-        const auto& pairs = model->Node_config();
-        for (int i = 0; i < static_cast<int>(pairs.size()); ++i)
-            if (pairs[i][0] == color) cells.push_back({pairs[i][1], i});
-        std::sort(cells.begin(), cells.end());
-        std::vector<int> line{cells[0].second};
-        const std::vector<int> around = model->GetAroundNode(cells[2].second);
-        if (std::find(around.begin(), around.end(), cells[0].second) == around.end()) line[0] = cells[1].second;
-        for (size_t k = 2; k < cells.size(); ++k) line.push_back(cells[k].second);
-        line.push_back(line[0] == cells[0].second ? cells[1].second : cells[0].second);
+        std::vector<int> line;
+        if (!model->InitTipsPath()) return line;
+        for (const auto& cell : model->Path()[color - 1]) line.push_back(cell[0]);
         return line;
     }
     // Draws every line of the running level and waits for the win dialog.

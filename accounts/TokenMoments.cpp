@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "accounts/VIP.h"
+#include "games/line_connect/menu/G3WinDialog.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 
@@ -19,6 +20,7 @@ void CreditThroughWallet() {
 void ConnectTokenMoments() {
     Game1DataLoader::SetTokenDefHook = &CreditThroughWallet;
     G2BoardGenerator::SetTokenDefHook = &CreditThroughWallet;
+    G3WinDialog::SetTokenDefHook = &CreditThroughWallet;
 }
 
 }  // namespace accounts

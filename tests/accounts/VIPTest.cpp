@@ -1,5 +1,6 @@
 #include "AccountsFixture.h"
 #include "accounts/TokenMoments.h"
+#include "games/line_connect/menu/G3WinDialog.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
 
@@ -109,13 +110,27 @@ TEST_F(AccountsTest, ThreeTokenMomentsOfOneMoveCreditExactlyThreeTimes) {
     EXPECT_EQ(PlayerPrefs::GetInt("VIP3"), 7500);
 }
 
+TEST_F(AccountsTest, GameThreesTokenMomentCreditsThroughTheWallet) {
+    Seed("VIP", "3");
+    Seed("DailyToken", "25000");
+    Refresh();
+    accounts::ConnectTokenMoments();
+    G3WinDialog::CallSetTokenDef();
+    Settle();
+    G3WinDialog::SetTokenDefHook = nullptr;
+    Game1DataLoader::SetTokenDefHook = nullptr;
+    EXPECT_EQ(Stored("VADAZAZO"), "2500");
+}
+
 TEST_F(AccountsTest, ATokenMomentWithoutAWalletCreditsNothingAndTheGameGoesOn) {
     accounts::ConnectTokenMoments();
     engine::DestroyImmediate(wallet->gameObject());
     EXPECT_NO_THROW(Game1DataLoader::CallSetTokenDef());
     EXPECT_FALSE(G2BoardGenerator::CallSetTokenDef());  // game 2 keeps its points for the next try
+    EXPECT_NO_THROW(G3WinDialog::CallSetTokenDef());
     Game1DataLoader::SetTokenDefHook = nullptr;
     G2BoardGenerator::SetTokenDefHook = nullptr;
+    G3WinDialog::SetTokenDefHook = nullptr;
     Settle();
     EXPECT_EQ(Stored("VADAZAZO"), "0");
 }

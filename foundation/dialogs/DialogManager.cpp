@@ -84,3 +84,12 @@ bool DialogManager::CloseDialog(const engine::GameObject* dialog) {
     }
     return false;
 }
+
+int DialogManager::StaleEntries() const {
+    int stale = 0;
+    for (const DialogData& data : m_childs) {
+        bool gone = !data.child || data.child->IsDestroying() || !data.parent || data.parent->IsDestroying();
+        if (gone) ++stale;
+    }
+    return stale;
+}

@@ -40,6 +40,9 @@ public:
     bool isIgnoreBack() const { return !m_childs.empty() && m_childs.back().isIgnoreBack; }
     // The top dialog, or nullptr.
     engine::GameObject* Top() const { return m_childs.empty() ? nullptr : m_childs.back().child.get(); }
+    // Entries still on the stack whose dialog or mask is gone or going: a dialog destroyed behind the
+    // stack's back, which then eats a back key or blocks it. 0 when the stack is sound.
+    int StaleEntries() const;
 
     std::string m_prefab_mask = "Prefabs/mask";
     engine::Ref<engine::GameObject> m_parent;

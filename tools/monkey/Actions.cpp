@@ -1,0 +1,103 @@
+#include "tools/monkey/Actions.h"
+
+#include <sstream>
+#include <vector>
+
+#include "foundation/ads/AdNetwork.h"
+#include "tools/monkey/AdAnswers.h"
+#include "tools/monkey/AppUnderTest.h"
+
+namespace monkey {
+namespace {
+
+bool ParsePoint(const std::string& text, engine::Vector2& out) {
+    std::istringstream in(text);
+    char comma = 0;
+    float x = 0, y = 0;
+    if (!(in >> x >> comma >> y) || comma != ',') return false;
+    std::string rest;
+    if (in >> rest) return false;
+    out = {x, y};
+    return true;
+}
+
+// "hold 3" or "steps 6" after the positions; `value` keeps its default when absent.
+bool ParseOption(const std::vector<std::string>& words, size_t at, const char* name, int& value) {
+    if (words.size() == at) return true;
+    if (words.size() != at + 2 || words[at] != name) return false;
+    try {
+        value = std::stoi(words[at + 1]);
+    } catch (...) {
+        return false;
+    }
+    return value >= 1;
+}
+
+bool ParseCount(const std::vector<std::string>& words, int& value) {
+    if (words.size() != 2) return false;
+    try {
+        value = std::stoi(words[1]);
+    } catch (...) {
+        return false;
+    }
+    return value >= 0;
+}
+
+}  // namespace
+
+ActionPlayer::ActionPlayer(AppUnderTest& app, AdAnswers& ads)
+    : app_(app), ads_(ads), input_(std::make_unique<engine::ScriptedInput>()) {}
+
+bool ActionPlayer::Busy() const { return waitFrames_ > 0 || pausedFrames_ > 0 || !input_->done(); }
+
+void ActionPlayer::BeforeFrame() {
+    if (waitFrames_ > 0) --waitFrames_;
+    if (pausedFrames_ > 0 && --pausedFrames_ == 0) app_.Pause(false);
+}
+
+void ActionPlayer::Restarted() {
+    input_ = std::make_unique<engine::ScriptedInput>();
+    waitFrames_ = 0;
+    pausedFrames_ = 0;
+}
+
+bool ActionPlayer::Begin(const std::string& line, std::string& error) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    error.clear();
+    if (words.empty()) return true;
+    const std::string& verb = words[0];
+    engine::Vector2 from, to;
+    int count = 1;
+    if (verb == "tap" && words.size() >= 2 && ParsePoint(words[1], from) && ParseOption(words, 2, "hold", count)) {
+        input_->Press(from).Wait(count - 1).Release();
+        ++inputs_;
+    } else if (verb == "drag" && words.size() >= 3 && ParsePoint(words[1], from) && ParsePoint(words[2], to) &&
+               ParseOption(words, 3, "steps", count)) {
+        input_->Press(from).DragTo(to, count).Release();
+        ++inputs_;
+    } else if (verb == "back" && words.size() == 1) {
+        input_->Key(engine::KeyCode::Escape);
+        ++inputs_;
+    } else if (verb == "wait" && ParseCount(words, count)) {
+        waitFrames_ = count;
+    } else if (verb == "pause" && ParseCount(words, count) && count > 0) {
+        app_.Pause(true);
+        pausedFrames_ = count;
+    } else if (verb == "clock" && ParseCount(words, count)) {
+        app_.harness().clock().Advance(count);
+    } else if (verb == "kill" && words.size() == 1) {
+        if (onKill) onKill();
+    } else if (verb == "ads" && words.size() == 2 && (words[1] == "off" || words[1] == "on")) {
+        AdNetwork::SetAvailable(words[1] == "on");
+    } else if (AdAnswers::Policy policy; verb == "ads" && AdAnswers::ParsePolicy(line.substr(line.find("ads") + 3), policy)) {
+        ads_.SetPolicy(policy);
+    } else {
+        error = "not an action: " + line;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace monkey

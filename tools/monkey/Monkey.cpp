@@ -1,0 +1,304 @@
+#include "tools/monkey/Monkey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/data/resources.h"
+#include "engine/data/store.h"
+#include "engine/device/application.h"
+#include "engine/testing/harness.h"
+#include "foundation/ads/AdNetwork.h"
+#include "foundation/dialogs/DialogManager.h"
+#include "foundation/profile/GM.h"
+#include "tools/monkey/Actions.h"
+#include "tools/monkey/AdAnswers.h"
+#include "tools/monkey/AppUnderTest.h"
+#include "tools/monkey/RandomPlayer.h"
+#include "tools/monkey/Screens.h"
+#include "tools/monkey/StoreCheck.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace monkey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kSlowFramesKept = 10;
+constexpr size_t kFaultsWithActions = 8;
+// Actions that take no frame (a clock jump, an ad policy) in a row before a frame runs anyway.
+constexpr int kInstantActionsPerFrame = 16;
+
+// The run whose state a crash report prints.
+Monkey* g_running = nullptr;
+constexpr int kDeathSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+
+// With the sanitizers on, their report ends in the death callback; without, a crash signal does.
+void WatchForDeath(void (*print)()) {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(print);
+#else
+    static void (*printer)() = nullptr;
+    printer = print;
+    for (int signal : kDeathSignals) {
+        std::signal(signal, [](int s) {
+            if (printer) printer();
+            std::signal(s, SIG_DFL);
+            std::raise(s);
+        });
+    }
+#endif
+}
+
+void StopWatchingForDeath() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#else
+    for (int signal : kDeathSignals) std::signal(signal, SIG_DFL);
+#endif
+}
+
+}  // namespace
+
+Monkey::Monkey(Options options) : options_(std::move(options)), rng_(options_.seed) {
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = fs::temp_directory_path() /
+                   ("trio-monkey-" + std::to_string(options_.seed) + "-" + std::to_string(::getpid()));
+        ownsDataDir_ = true;
+        std::error_code ignored;
+        fs::remove_all(dataDir_, ignored);
+    }
+    fs::create_directories(dataDir_);
+    harness_ = std::make_unique<engine::testing::Harness>(AppUnderTest::kFrameSeconds);
+    previousSink_ = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) { OnLog(level, message); });
+    app_ = std::make_unique<AppUnderTest>(*harness_, dataDir_, options_.seed);
+    ads_ = std::make_unique<AdAnswers>(rng_, [this](const std::string& note) { Log("# " + note); });
+    player_ = std::make_unique<ActionPlayer>(*app_, *ads_);
+    player_->onKill = [this] { Restart("kill"); };
+    screens_ = std::make_unique<ScreenWatch>();
+    report_.seed = options_.seed;
+    AdNetwork::SetAvailable(true);
+}
+
+Monkey::~Monkey() {
+    player_.reset();
+    ads_.reset();
+    app_.reset();
+    engine::Debug::SetSink(std::move(previousSink_));
+    harness_.reset();
+    AdNetwork::SetAvailable(true);
+    if (ownsDataDir_ && report_.clean()) {
+        std::error_code ignored;
+        fs::remove_all(dataDir_, ignored);
+    }
+}
+
+Report Monkey::RunRandom() {
+    RandomPlayer random(rng_);
+    return Play(
+        [&random](std::string& line, size_t& targets) {
+            line = random.Next(targets);
+            return true;
+        },
+        options_.frames, 0);
+}
+
+Report Monkey::RunScript(const std::string& script, long settleFrames) {
+    std::istringstream lines(script);
+    return Play(
+        [&lines](std::string& line, size_t& targets) {
+            targets = RandomPlayer::kUnknown;
+            while (std::getline(lines, line))
+                if (line.find_first_not_of(" \t") != std::string::npos) return true;
+            return false;
+        },
+        -1, settleFrames);
+}
+
+Report Monkey::Play(const Source& next, long frames, long settleFrames) {
+    const auto started = std::chrono::steady_clock::now();
+    g_running = this;
+    WatchForDeath(PrintOnDeath);
+
+    app_->Start(options_.prepare);
+    ++report_.lives;
+    clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
+    bool exhausted = false;
+    long settle = settleFrames;
+    auto outOfTime = [&] {
+        return options_.wallSeconds > 0 && frame_ % 60 == 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > options_.wallSeconds;
+    };
+    for (frame_ = 0; (frames < 0 || frame_ < frames) && !outOfTime(); ++frame_) {
+        if (!exhausted) BeginActions(next, exhausted);
+        if (exhausted && !player_->Busy() && settle-- <= 0) break;
+        StepFrame();
+    }
+    report_.frames = frame_;
+    // The end of the run is one more kill: the store must be sound as it is left on the disk.
+    Log("# end of the run");
+    app_->Kill();
+    CheckStore("at the end");
+
+    report_.inputs = player_->inputs();
+    report_.adRequests = ads_->requests();
+    report_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    StopWatchingForDeath();
+    g_running = nullptr;
+    if (!report_.clean() && ownsDataDir_) report_.keptFolder = dataDir_.string();
+    return report_;
+}
+
+void Monkey::BeginActions(const Source& next, bool& exhausted) {
+    for (int instant = 0; !player_->Busy() && instant < kInstantActionsPerFrame; ++instant) {
+        std::string line;
+        size_t targets = RandomPlayer::kUnknown;
+        if (!next(line, targets)) {
+            exhausted = true;
+            return;
+        }
+        WatchForStuck(targets);
+        if (line.rfind("wait 0", 0) == 0 && line.size() == 6) continue;
+        Log(line);
+        std::string error;
+        if (!player_->Begin(line, error)) AddFault(error);
+    }
+}
+
+void Monkey::StepFrame() {
+    player_->BeforeFrame();
+    ads_->BeforeFrame();
+    const engine::Scene* scene = &engine::Runtime::Get().ActiveScene();
+    const auto start = std::chrono::steady_clock::now();
+    app_->Frame();
+    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // What the frame showed.
+    screen_ = screens_->Name();
+    ScreenVisit& visit = report_.screens[screen_];
+    if (visit.frames++ == 0) visit.firstFrame = frame_;
+    KeepSlowFrame(milliseconds, scene != &engine::Runtime::Get().ActiveScene());
+    AfterFrame();
+}
+
+void Monkey::AfterFrame() {
+    if (const std::string& fatal = engine::Application::FatalError(); !fatal.empty())
+        AddFault("the app stopped on an error: " + fatal);
+    if (engine::Application::QuitRequested()) {
+        Restart("quit");
+        return;
+    }
+    if (uint64_t generation = engine::PlayerPrefs::ClearGeneration(); generation != clearGeneration_) {
+        clearGeneration_ = generation;
+        ++report_.clears;
+        Log("# the saved data was cleared");
+        CheckStore("after the data clearing");
+    }
+    if (DialogManager* dialogs = DialogManager::Instance(); dialogs && dialogs->StaleEntries() > 0)
+        AddFault("the dialog stack holds a destroyed dialog");
+    if (GM::GetInstance().Diamond() < 0) AddFault("gems below zero: " + std::to_string(GM::GetInstance().Diamond()));
+}
+
+void Monkey::Restart(const char* why) {
+    const bool quit = std::string(why) == "quit";
+    Log(std::string("# ") + why + ": the app starts again");
+    if (quit) {
+        ++report_.quits;
+        app_->Quit();
+    } else {
+        ++report_.kills;
+        app_->Kill();
+    }
+    CheckStore(std::string("after a ") + why);
+    ads_->Forget();
+    app_->Start();
+    ++report_.lives;
+    player_->Restarted();
+    clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
+}
+
+void Monkey::CheckStore(const std::string& when) {
+    for (const std::string& fault : CheckStoreFile(app_->storeFile())) AddFault(fault + " (" + when + ")");
+}
+
+void Monkey::Log(const std::string& line) {
+    actions_.push_back("f" + std::to_string(frame_) + " " + line);
+    while (actions_.size() > options_.keptActions) actions_.pop_front();
+}
+
+void Monkey::AddFault(const std::string& what) {
+    for (Fault& fault : report_.faults) {
+        if (fault.what != what) continue;
+        ++fault.count;
+        return;
+    }
+    Fault fault{what, frame_, screen_, 1, {}};
+    if (report_.faults.size() < kFaultsWithActions) fault.lastActions.assign(actions_.begin(), actions_.end());
+    report_.faults.push_back(std::move(fault));
+}
+
+void Monkey::WatchForStuck(size_t targets) {
+    if (targets == RandomPlayer::kUnknown) return;
+    if (targets > 0) {
+        noTargetsSince_ = -1;
+        return;
+    }
+    if (noTargetsSince_ < 0) noTargetsSince_ = frame_;
+    if (frame_ - noTargetsSince_ < options_.stuckFrames) return;
+    AddFault("stuck: nothing on " + screen_ + " takes a press for " + std::to_string(options_.stuckFrames) + " frames");
+    noTargetsSince_ = frame_;
+}
+
+void Monkey::KeepSlowFrame(double milliseconds, bool sceneLoaded) {
+    auto& slowest = report_.slowest;
+    if (slowest.size() == kSlowFramesKept && slowest.back().milliseconds >= milliseconds) return;
+    SlowFrame slow{frame_, milliseconds, screen_ + (sceneLoaded ? " (loaded)" : ""),
+                   actions_.empty() ? std::string() : actions_.back()};
+    slowest.insert(std::upper_bound(slowest.begin(), slowest.end(), slow,
+                                    [](const SlowFrame& a, const SlowFrame& b) { return a.milliseconds > b.milliseconds; }),
+                   slow);
+    if (slowest.size() > kSlowFramesKept) slowest.pop_back();
+}
+
+void Monkey::OnLog(engine::LogLevel kind, std::string_view message) {
+    if (kind == engine::LogLevel::Error && NotInThisBuild(message)) return;
+    if (kind == engine::LogLevel::Error) {
+        for (const std::string& expected : options_.expectedErrors)
+            if (message.find(expected) != std::string_view::npos) return;
+        AddFault("error logged: " + std::string(message));
+    } else if (kind == engine::LogLevel::Warning && message.find("malformed") != std::string_view::npos) {
+        AddFault("a saved value read back malformed: " + std::string(message));
+    }
+}
+
+bool Monkey::NotInThisBuild(std::string_view message) {
+    constexpr std::string_view kMissing = ": template not found";
+    const size_t end = message.find(kMissing);
+    if (end == std::string_view::npos) return false;
+    const size_t start = message.rfind(' ', end);
+    const std::string path(message.substr(start == std::string_view::npos ? 0 : start + 1,
+                                          end - (start == std::string_view::npos ? 0 : start + 1)));
+    if (engine::Resources::Locate(path, {".json"})) return false;
+    report_.notInThisBuild.insert(path);
+    return true;
+}
+
+void Monkey::PrintOnDeath() {
+    if (!g_running) return;
+    Monkey& run = *g_running;
+    std::fprintf(stderr, "\nmonkey: the run of seed %u died in frame %ld on %s; replay it with the same seed and "
+                 "%ld frames. Its last actions:\n", run.options_.seed, run.frame_, run.screen_.c_str(), run.frame_ + 1);
+    for (const std::string& action : run.actions_) std::fprintf(stderr, "  %s\n", action.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace monkey

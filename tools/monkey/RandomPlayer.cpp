@@ -1,0 +1,102 @@
+#include "tools/monkey/RandomPlayer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "tools/monkey/Targets.h"
+
+namespace monkey {
+namespace {
+
+constexpr float kWidth = 720, kHeight = 1280;
+
+std::string Point(engine::Vector2 p) {
+    return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
+}
+
+float Weight(const Target& t) {
+    switch (t.kind) {
+        case Target::Kind::Control: return t.interactable ? 3.f : 0.5f;
+        case Target::Kind::Drag: return 1.5f;
+        case Target::Kind::Other: return 1.f;
+    }
+    return 1.f;
+}
+
+}  // namespace
+
+int RandomPlayer::Percent() { return std::uniform_int_distribution<int>(0, 999)(rng_); }
+
+std::string RandomPlayer::Gap() {
+    std::uniform_int_distribution<int> frames(0, 12);
+    int n = Percent() < 300 ? 0 : frames(rng_);
+    return "wait " + std::to_string(n);
+}
+
+std::string RandomPlayer::Next(size_t& targetCount) {
+    auto range = [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); };
+    auto anywhere = [&] { return engine::Vector2{static_cast<float>(range(0, kWidth)), static_cast<float>(range(0, kHeight))}; };
+
+    if (gapDue_) {
+        gapDue_ = false;
+        targetCount = kUnknown;
+        return Gap();
+    }
+    std::vector<Target> targets = ReachableTargets(rng_);
+    targetCount = targets.size();
+    auto pick = [&](bool dragsFirst) -> const Target* {
+        if (targets.empty()) return nullptr;
+        std::vector<float> weights;
+        bool anyDrag = false;
+        for (const Target& t : targets) anyDrag = anyDrag || t.kind == Target::Kind::Drag;
+        for (const Target& t : targets)
+            weights.push_back(dragsFirst && anyDrag ? (t.kind == Target::Kind::Drag ? 1.f : 0.f) : Weight(t));
+        return &targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_)];
+    };
+    auto named = [](const std::string& line, const Target* t) { return line + "  # " + ShortPath(t->object.get()); };
+
+    const int roll = Percent();
+    if (roll < 550 || roll >= 976) {
+        gapDue_ = true;
+        if (const Target* t = pick(false)) {
+            std::string hold = Percent() < 150 ? " hold " + std::to_string(range(2, 40)) : "";
+            return named("tap " + Point(t->point) + hold, t);
+        }
+        return "tap " + Point(anywhere());
+    }
+    if (roll < 680) {
+        gapDue_ = true;
+        const Target* from = pick(Percent() < 700);
+        engine::Vector2 start = from ? from->point : anywhere();
+        const Target* onto = Percent() < 500 ? pick(false) : nullptr;
+        engine::Vector2 end = onto ? onto->point : anywhere();
+        std::string line = "drag " + Point(start) + " " + Point(end) + " steps " + std::to_string(range(2, 12));
+        return from ? named(line, from) : line;
+    }
+    if (roll < 740) {
+        gapDue_ = true;
+        return "tap " + Point(anywhere());
+    }
+    if (roll < 790) {
+        gapDue_ = true;
+        engine::Vector2 start = anywhere();
+        bool sideways = Percent() < 700;
+        float length = static_cast<float>(range(-500, 500));
+        engine::Vector2 end = sideways ? engine::Vector2{start.x + length, start.y} : engine::Vector2{start.x, start.y + length};
+        return "drag " + Point(start) + " " + Point(end) + " steps " + std::to_string(range(2, 10));
+    }
+    if (roll < 815) {
+        gapDue_ = true;
+        return "back";
+    }
+    if (roll < 915) return "wait " + std::to_string(range(10, 120));
+    if (roll < 935) return "wait " + std::to_string(range(300, 900));
+    if (roll < 940) return "wait " + std::to_string(range(1800, 2100));
+    if (roll < 955) return "pause " + std::to_string(range(10, 120));
+    if (roll < 962) return "clock " + std::to_string(range(60, 36 * 3600));
+    if (roll < 965) return "kill";
+    return Percent() < 330 ? "ads off" : "ads on";
+}
+
+}  // namespace monkey

@@ -1,0 +1,21 @@
+// Names the screen a player sees: the scene, the home page or the running game, and the dialog on
+// top, e.g. "MainScene/game1 + pause".
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+
+class MainScene;
+
+namespace monkey {
+
+class ScreenWatch {
+public:
+    std::string Name();
+
+private:
+    engine::Ref<MainScene> home_;
+};
+
+}  // namespace monkey

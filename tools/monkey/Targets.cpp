@@ -1,0 +1,98 @@
+#include "tools/monkey/Targets.h"
+
+#include <map>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/raycaster.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+
+namespace monkey {
+namespace {
+
+bool TakesPointer(const engine::Component* c) {
+    return dynamic_cast<const engine::IPointerClickHandler*>(c) || dynamic_cast<const engine::IPointerDownHandler*>(c) ||
+           dynamic_cast<const engine::IBeginDragHandler*>(c) || dynamic_cast<const engine::IDragHandler*>(c);
+}
+
+// The hit object or its nearest ancestor with an active pointer handler: where a press lands.
+engine::GameObject* HandlerOwner(engine::GameObject* from) {
+    for (engine::GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->isActiveAndEnabled() && TakesPointer(c.get())) return o;
+    return nullptr;
+}
+
+void Classify(const engine::GameObject* owner, Target& target) {
+    for (auto& c : owner->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* control = dynamic_cast<const engine::Selectable*>(c.get());
+            control && (dynamic_cast<const engine::Button*>(control) || dynamic_cast<const engine::Toggle*>(control))) {
+            target.kind = Target::Kind::Control;
+            target.interactable = control->IsInteractable();
+            return;
+        }
+        if (dynamic_cast<const engine::IDragHandler*>(c.get())) target.kind = Target::Kind::Drag;
+    }
+}
+
+bool OnScreen(const engine::DrawItem& item, engine::Vector2 p) {
+    engine::Vector2 size = item.canvas ? item.canvas->referenceResolution : engine::Vector2{720, 1280};
+    return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
+
+}  // namespace
+
+std::vector<Target> ReachableTargets(std::mt19937& rng) {
+    const std::vector<engine::DrawItem> items = engine::CollectDrawList();
+    // Each owner once, through its topmost graphic.
+    std::map<engine::GameObject*, const engine::DrawItem*> owners;
+    std::vector<engine::GameObject*> order;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        engine::GameObject* owner = HandlerOwner(it->graphic->gameObject());
+        if (!owner || owners.count(owner)) continue;
+        owners[owner] = &*it;
+        order.push_back(owner);
+    }
+    std::uniform_real_distribution<float> unit(0.1f, 0.9f);
+    std::vector<Target> out;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        engine::GameObject* owner = *it;
+        const engine::DrawItem& item = *owners[owner];
+        const engine::Transform* t = item.graphic->transform();
+        const engine::Rect r = t->rect();
+        const engine::Matrix2D m = t->LocalToWorldMatrix();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            engine::Vector2 local = attempt == 3 ? r.center()
+                                                 : engine::Vector2{r.x + r.width * unit(rng), r.y + r.height * unit(rng)};
+            engine::Vector2 p = m.Apply(local);
+            if (!OnScreen(item, p)) continue;
+            engine::Graphic* hit = engine::RaycastTopmost(items, p);
+            if (!hit || HandlerOwner(hit->gameObject()) != owner) continue;
+            Target target;
+            target.object = owner;
+            target.point = p;
+            Classify(owner, target);
+            out.push_back(target);
+            break;
+        }
+    }
+    return out;
+}
+
+std::string ShortPath(const engine::GameObject* object, int parts) {
+    if (!object) return "-";
+    std::string path = object->name;
+    int shown = 1;
+    for (const engine::GameObject* o = object->parent(); o && shown < parts; o = o->parent(), ++shown)
+        path = o->name + "/" + path;
+    return path;
+}
+
+}  // namespace monkey

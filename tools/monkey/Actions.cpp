@@ -33,15 +33,18 @@ bool ParseOption(const std::vector<std::string>& words, size_t at, const char* n
     return value >= 1;
 }
 
-bool ParseCount(const std::vector<std::string>& words, int& value) {
+bool ParseNumber(const std::vector<std::string>& words, int& value) {
     if (words.size() != 2) return false;
     try {
-        value = std::stoi(words[1]);
+        size_t used = 0;
+        value = std::stoi(words[1], &used);
+        return used == words[1].size();
     } catch (...) {
         return false;
     }
-    return value >= 0;
 }
+
+bool ParseCount(const std::vector<std::string>& words, int& value) { return ParseNumber(words, value) && value >= 0; }
 
 }  // namespace
 
@@ -85,7 +88,7 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
     } else if (verb == "pause" && ParseCount(words, count) && count > 0) {
         app_.Pause(true);
         pausedFrames_ = count;
-    } else if (verb == "clock" && ParseCount(words, count)) {
+    } else if (verb == "clock" && ParseNumber(words, count)) {
         app_.harness().clock().Advance(count);
     } else if (verb == "kill" && words.size() == 1) {
         if (onKill) onKill();

@@ -6,7 +6,7 @@
 //   back                            the device back key: down one frame, up the next
 //   wait 30                         frames without input
 //   pause 40                        the app in the background for 40 frames, then back
-//   clock 3600                      the calendar jumps ahead by that many seconds
+//   clock 3600                      the calendar jumps by that many seconds (back when negative)
 //   kill                            the process dies between two frames and starts again
 //   ads overlay                     how the next ad requests are answered (see AdAnswers)
 //   ads off | ads on                the ad layer has no ads from now on / has them again

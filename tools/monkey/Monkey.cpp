@@ -13,10 +13,12 @@
 #include "engine/data/resources.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
+#include "engine/testing/asset_overlay.h"
 #include "engine/testing/harness.h"
 #include "foundation/ads/AdNetwork.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/profile/GM.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
 #include "tools/monkey/Actions.h"
 #include "tools/monkey/AdAnswers.h"
 #include "tools/monkey/AppUnderTest.h"
@@ -37,6 +39,22 @@ constexpr size_t kSlowFramesKept = 10;
 constexpr size_t kFaultsWithActions = 8;
 // Actions that take no frame (a clock jump, an ad policy) in a row before a frame runs anyway.
 constexpr int kInstantActionsPerFrame = 16;
+
+// A board that keeps its busy flag this long takes no move any more.
+constexpr long kBusyBoardFrames = 1800;
+
+// The games' boards on screen that wait for their animations: no tap or drag is taken while busy.
+struct BusyBoard {
+    const char* name;
+    bool (*busy)();
+};
+const BusyBoard kBoards[] = {
+    {"game 1's board",
+     [] {
+         Game1DataLoader* model = Game1DataLoader::GetInstance();
+         return model && model->gameObject()->activeInHierarchy() && model->IsPlaying();
+     }},
+};
 
 // The run whose state a crash report prints.
 Monkey* g_running = nullptr;
@@ -80,6 +98,8 @@ Monkey::Monkey(Options options) : options_(std::move(options)), rng_(options_.se
     }
     fs::create_directories(dataDir_);
     harness_ = std::make_unique<engine::testing::Harness>(AppUnderTest::kFrameSeconds);
+    if (!options_.assetOverlay.empty())
+        overlay_ = std::make_unique<engine::testing::AssetOverlay>(options_.assetOverlay);
     previousSink_ = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) { OnLog(level, message); });
     app_ = std::make_unique<AppUnderTest>(*harness_, dataDir_, options_.seed);
     ads_ = std::make_unique<AdAnswers>(rng_, [this](const std::string& note) { Log("# " + note); });
@@ -95,6 +115,7 @@ Monkey::~Monkey() {
     ads_.reset();
     app_.reset();
     engine::Debug::SetSink(std::move(previousSink_));
+    overlay_.reset();
     harness_.reset();
     AdNetwork::SetAvailable(true);
     if (ownsDataDir_ && report_.clean()) {
@@ -206,6 +227,13 @@ void Monkey::AfterFrame() {
     if (DialogManager* dialogs = DialogManager::Instance(); dialogs && dialogs->StaleEntries() > 0)
         AddFault("the dialog stack holds a destroyed dialog");
     if (GM::GetInstance().Diamond() < 0) AddFault("gems below zero: " + std::to_string(GM::GetInstance().Diamond()));
+    busyFrames_.resize(std::size(kBoards));
+    for (size_t i = 0; i < std::size(kBoards); ++i) {
+        busyFrames_[i] = kBoards[i].busy() ? busyFrames_[i] + 1 : 0;
+        if (busyFrames_[i] == kBusyBoardFrames)
+            AddFault(std::string("stuck: ") + kBoards[i].name + " stays busy for " + std::to_string(kBusyBoardFrames) +
+                     " frames and takes no move");
+    }
 }
 
 void Monkey::Restart(const char* why) {
@@ -223,6 +251,7 @@ void Monkey::Restart(const char* why) {
     app_->Start();
     ++report_.lives;
     player_->Restarted();
+    busyFrames_.assign(std::size(kBoards), 0);
     clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
 }
 
@@ -232,6 +261,10 @@ void Monkey::CheckStore(const std::string& when) {
 
 void Monkey::Log(const std::string& line) {
     actions_.push_back("f" + std::to_string(frame_) + " " + line);
+    // FNV-1a
+    if (report_.digest == 0) report_.digest = 14695981039346656037ull;
+    for (unsigned char c : actions_.back()) report_.digest = (report_.digest ^ c) * 1099511628211ull;
+    if (options_.trace) std::fprintf(options_.trace, "%s    [%s]\n", actions_.back().c_str(), screen_.c_str());
     while (actions_.size() > options_.keptActions) actions_.pop_front();
 }
 

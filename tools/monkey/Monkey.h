@@ -7,7 +7,8 @@
 //   - no error-level log line except those the run provokes on purpose, no malformed stored value read
 //     (a screen whose template the assets do not have yet is listed, not counted);
 //   - no dialog on the stack that was destroyed behind its back; gems never below zero;
-//   - no screen on which nothing takes a press for a minute of play;
+//   - no screen on which nothing takes a press for a minute of play, no game board that stays busy
+//     (taking no move) for half a minute;
 //   - at the end, the store as a kill leaves it.
 // The same seed and frame count replay a run exactly; a fault keeps the last actions before it, and a
 // sanitizer report or crash prints them with the seed and frame.
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "tools/monkey/Report.h"
 
 namespace engine::testing {
+class AssetOverlay;
 class Harness;
 }
 
@@ -53,6 +56,10 @@ struct Options {
     std::vector<std::string> expectedErrors;
     // A screen on which nothing takes a press for this many frames is stuck.
     long stuckFrames = 3600;
+    // Where each action line goes as it begins (with its frame), for following a run; null: nowhere.
+    std::FILE* trace = nullptr;
+    // A folder laid over the shipped assets (engine/testing/asset_overlay.h); empty: none.
+    std::filesystem::path assetOverlay;
     // Runs once, after the first start opened the store and before its first scene loads.
     std::function<void()> prepare;
 };
@@ -93,6 +100,7 @@ private:
     bool ownsDataDir_ = false;
     std::mt19937 rng_;
     std::unique_ptr<engine::testing::Harness> harness_;
+    std::unique_ptr<engine::testing::AssetOverlay> overlay_;
     std::unique_ptr<AppUnderTest> app_;
     std::unique_ptr<AdAnswers> ads_;
     std::unique_ptr<ActionPlayer> player_;
@@ -103,6 +111,7 @@ private:
     std::string screen_;
     long frame_ = 0;
     long noTargetsSince_ = -1;
+    std::vector<long> busyFrames_;
     uint64_t clearGeneration_ = 0;
 };
 

@@ -15,16 +15,32 @@ std::string Point(engine::Vector2 p) {
     return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
 }
 
-float Weight(const Target& t) {
+// Controls of the same name under one parent are told apart by their place.
+std::string ControlKey(const Target& t) {
+    const engine::GameObject* o = t.object.get();
+    return o ? o->PathFromRoot() + "#" + std::to_string(o->GetSiblingIndex()) : std::string();
+}
+
+constexpr float kPressesToHalve = 8;
+
+}  // namespace
+
+float RandomPlayer::Weight(const Target& t) const {
     switch (t.kind) {
-        case Target::Kind::Control: return t.interactable ? 3.f : 0.5f;
+        case Target::Kind::Control: {
+            auto it = presses_.find(ControlKey(t));
+            float tried = it == presses_.end() ? 0.f : static_cast<float>(it->second);
+            return (t.interactable ? 3.f : 0.5f) / (1 + tried / kPressesToHalve);
+        }
         case Target::Kind::Drag: return 1.5f;
         case Target::Kind::Other: return 1.f;
     }
     return 1.f;
 }
 
-}  // namespace
+void RandomPlayer::Pressed(const Target& t) {
+    if (t.kind == Target::Kind::Control) ++presses_[ControlKey(t)];
+}
 
 int RandomPlayer::Percent() { return std::uniform_int_distribution<int>(0, 999)(rng_); }
 
@@ -54,7 +70,10 @@ std::string RandomPlayer::Next(size_t& targetCount) {
             weights.push_back(dragsFirst && anyDrag ? (t.kind == Target::Kind::Drag ? 1.f : 0.f) : Weight(t));
         return &targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_)];
     };
-    auto named = [](const std::string& line, const Target* t) { return line + "  # " + ShortPath(t->object.get()); };
+    auto named = [this](const std::string& line, const Target* t) {
+        Pressed(*t);
+        return line + "  # " + ShortPath(t->object.get());
+    };
 
     const int roll = Percent();
     if (roll < 550 || roll >= 976) {
@@ -94,7 +113,8 @@ std::string RandomPlayer::Next(size_t& targetCount) {
     if (roll < 935) return "wait " + std::to_string(range(300, 900));
     if (roll < 940) return "wait " + std::to_string(range(1800, 2100));
     if (roll < 955) return "pause " + std::to_string(range(10, 120));
-    if (roll < 962) return "clock " + std::to_string(range(60, 36 * 3600));
+    // Now and then the device's clock is set back.
+    if (roll < 962) return "clock " + std::to_string(Percent() < 150 ? -range(60, 3 * 86400) : range(60, 36 * 3600));
     if (roll < 965) return "kill";
     return Percent() < 330 ? "ads off" : "ads on";
 }

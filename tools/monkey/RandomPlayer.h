@@ -3,10 +3,13 @@
 // wait long enough for timers to run out, a jump of the calendar, a kill or a change of the ad layer.
 #pragma once
 
+#include <map>
 #include <random>
 #include <string>
 
 namespace monkey {
+
+struct Target;
 
 class RandomPlayer {
 public:
@@ -20,9 +23,13 @@ public:
 private:
     std::string Gap();
     int Percent();
+    // Buttons and toggles pressed often count less, so the run moves on to ones it has not tried.
+    float Weight(const Target& target) const;
+    void Pressed(const Target& target);
 
     std::mt19937& rng_;
     bool gapDue_ = false;
+    std::map<std::string, int> presses_;
 };
 
 }  // namespace monkey

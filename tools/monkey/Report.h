@@ -38,6 +38,7 @@ struct Report {
     int lives = 0;        // starts of the app
     int quits = 0, kills = 0, clears = 0;
     double seconds = 0;   // wall time
+    uint64_t digest = 0;  // of every action line and ad answer in order: equal for a replayed run
     std::map<std::string, ScreenVisit> screens;
     std::vector<Fault> faults;
     std::vector<SlowFrame> slowest;  // slowest first

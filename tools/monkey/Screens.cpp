@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "foundation/dialogs/DialogManager.h"
-#include "foundation/profile/GM.h"
+#include "home/GameList.h"
 #include "home/MainScene.h"
 
 namespace monkey {
@@ -13,9 +13,12 @@ std::string ScreenWatch::Name() {
     std::string name = engine::Runtime::Get().ActiveScene().name();
     if (!home_) home_ = engine::FindObjectOfType<MainScene>();
     if (home_) {
-        const std::string& page = home_->CurBtnType();
-        const int game = GM::GetInstance().GameId();
-        name += "/" + (page == "main" && game != 0 ? "game" + std::to_string(game) : page);
+        std::string page = home_->CurBtnType();
+        if (GameList* list = home_->gameContral.get(); list && page == "main")
+            for (int id = 1; id <= 3; ++id)
+                if (engine::GameObject* game = list->GameScreen(id); game && game->activeInHierarchy())
+                    page = "game" + std::to_string(id);
+        name += "/" + page;
     }
     if (DialogManager* dialogs = DialogManager::Instance())
         if (engine::GameObject* top = dialogs->Top()) name += " + " + top->name;

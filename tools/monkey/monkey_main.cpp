@@ -1,8 +1,9 @@
 // monkey: one random run over the whole app, printing its report.
 //
-//   monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR]
+//   monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace]
 //
-// --seconds ends the run after that much wall time even before its frames are played. The exit code
+// --seconds ends the run after that much wall time even before its frames are played; --trace prints
+// every action as it begins, with its frame and the screen it was chosen on. The exit code
 // is 0 for a clean run and 2 when it saw faults.
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR]\n";
+constexpr const char* kUsage = "usage: monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace]\n";
 
 }  // namespace
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     options.frames = 20000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--trace") {
+            options.trace = stdout;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::cerr << kUsage;
             return 1;

@@ -54,6 +54,12 @@ std::string StandInHost::Url(std::string_view service) const {
     return {};
 }
 
+StandIn* StandInHost::Find(std::string_view service) const {
+    for (const auto& [name, standIn] : running_)
+        if (name == service) return standIn.get();
+    return nullptr;
+}
+
 std::vector<std::pair<std::string, std::string>> StandInHost::Running() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [name, standIn] : running_) out.emplace_back(name, standIn->Url());

@@ -46,6 +46,8 @@ public:
     std::string Url(std::string_view service) const;
     // The stand-ins running, with their addresses, in start order.
     std::vector<std::pair<std::string, std::string>> Running() const;
+    // The running stand-in of the service, or nullptr.
+    StandIn* Find(std::string_view service) const;
 
 private:
     Settings settings_;

@@ -58,6 +58,7 @@ void AppUnderTest::Frame() {
     engine::Guarded("a frame", [] { engine::Runtime::Get().Step(kFrameSeconds); });
     // The runner commits every frame's changes at its end.
     if (!engine::PlayerPrefs::Save()) engine::Debug::LogError("saving the settings store failed");
+    if (settle && !settle()) engine::Debug::LogError("a service call had no answer within 10 s");
     harness_.clock().Advance(kFrameSeconds);
 }
 

@@ -31,8 +31,11 @@ public:
     // random source seeded for this life, the first scene of the build loaded. `prepare` runs after
     // the store opened and before the scene loads.
     void Start(const std::function<void()>& prepare = {});
-    // One frame, then the frame's save; the fake clock moves by the frame time.
+    // One frame, then the frame's save and `settle`; the fake clock moves by the frame time.
     void Frame();
+    // Runs after each frame's save, before the clock moves: waits for the outside services; false
+    // when they did not answer.
+    std::function<bool()> settle;
     // The player quit: quit handlers, the store flushed and closed.
     void Quit();
     // The process died between two frames: nothing more reaches the store.

@@ -24,6 +24,7 @@
 #include "tools/monkey/AppUnderTest.h"
 #include "tools/monkey/RandomPlayer.h"
 #include "tools/monkey/Screens.h"
+#include "tools/monkey/Services.h"
 #include "tools/monkey/StoreCheck.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,18 +103,28 @@ Monkey::Monkey(Options options) : options_(std::move(options)), rng_(options_.se
         overlay_ = std::make_unique<engine::testing::AssetOverlay>(options_.assetOverlay);
     previousSink_ = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) { OnLog(level, message); });
     app_ = std::make_unique<AppUnderTest>(*harness_, dataDir_, options_.seed);
+    services_ = std::make_unique<Services>();
+    if (std::string error; !services_->Start(dataDir_, error)) AddFault("the outside services did not start: " + error);
+    app_->settle = [this] { return services_->Settle(); };
     ads_ = std::make_unique<AdAnswers>(rng_, [this](const std::string& note) { Log("# " + note); });
     player_ = std::make_unique<ActionPlayer>(*app_, *ads_);
     player_->onKill = [this] { Restart("kill"); };
     screens_ = std::make_unique<ScreenWatch>();
     report_.seed = options_.seed;
     AdNetwork::SetAvailable(true);
+    // Links are noted, not opened in a browser.
+    engine::Application::SetOpenUrlHook([this](const std::string& url) {
+        Log("# link opened: " + url);
+        return true;
+    });
 }
 
 Monkey::~Monkey() {
     player_.reset();
     ads_.reset();
     app_.reset();
+    services_.reset();
+    engine::Application::SetOpenUrlHook({});
     engine::Debug::SetSink(std::move(previousSink_));
     overlay_.reset();
     harness_.reset();
@@ -151,6 +162,7 @@ Report Monkey::Play(const Source& next, long frames, long settleFrames) {
     g_running = this;
     WatchForDeath(PrintOnDeath);
 
+    services_->NewProcess();
     app_->Start(options_.prepare);
     ++report_.lives;
     clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
@@ -248,6 +260,7 @@ void Monkey::Restart(const char* why) {
     }
     CheckStore(std::string("after a ") + why);
     ads_->Forget();
+    services_->NewProcess();
     app_->Start();
     ++report_.lives;
     player_->Restarted();
@@ -303,6 +316,10 @@ void Monkey::KeepSlowFrame(double milliseconds, bool sceneLoaded) {
 }
 
 void Monkey::OnLog(engine::LogLevel kind, std::string_view message) {
+    if (options_.trace) {
+        const char* tag = kind == engine::LogLevel::Info ? "info" : kind == engine::LogLevel::Warning ? "warning" : "error";
+        std::fprintf(options_.trace, "f%ld   [%s] %.*s\n", frame_, tag, static_cast<int>(message.size()), message.data());
+    }
     if (kind == engine::LogLevel::Error && NotInThisBuild(message)) return;
     if (kind == engine::LogLevel::Error) {
         for (const std::string& expected : options_.expectedErrors)

@@ -1,5 +1,6 @@
 // A seeded random run over the whole app, in-process on the test harness with the shipped scenes, a
-// SQLite store in a data folder, a fixed frame time and a fake clock that moves with the frames. It
+// SQLite store in a data folder, the outside services' stand-ins (Services.h), a fixed frame time and
+// a fake clock that moves with the frames. It
 // plays action lines (Actions.h) chosen by the random player, or a script of them, and checks as it
 // goes:
 //   - a quit starts the app again on the same folder, and so does a kill; the store is then checked as
@@ -42,6 +43,7 @@ class ActionPlayer;
 class AdAnswers;
 class AppUnderTest;
 class ScreenWatch;
+class Services;
 
 struct Options {
     uint32_t seed = 1;
@@ -56,7 +58,8 @@ struct Options {
     std::vector<std::string> expectedErrors;
     // A screen on which nothing takes a press for this many frames is stuck.
     long stuckFrames = 3600;
-    // Where each action line goes as it begins (with its frame), for following a run; null: nowhere.
+    // Where each action line goes as it begins (with its frame), and each log line, for following a
+    // run; null: nowhere.
     std::FILE* trace = nullptr;
     // A folder laid over the shipped assets (engine/testing/asset_overlay.h); empty: none.
     std::filesystem::path assetOverlay;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<engine::testing::Harness> harness_;
     std::unique_ptr<engine::testing::AssetOverlay> overlay_;
     std::unique_ptr<AppUnderTest> app_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<AdAnswers> ads_;
     std::unique_ptr<ActionPlayer> player_;
     std::unique_ptr<ScreenWatch> screens_;

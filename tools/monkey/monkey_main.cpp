@@ -3,7 +3,7 @@
 //   monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace]
 //
 // --seconds ends the run after that much wall time even before its frames are played; --trace prints
-// every action as it begins, with its frame and the screen it was chosen on. The exit code
+// every action as it begins, with its frame and the screen it was chosen on, and the app's log. The exit code
 // is 0 for a clean run and 2 when it saw faults.
 #include <iostream>
 #include <string>

@@ -1,0 +1,52 @@
+#include "tools/monkey/Services.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "accounts/TokenMoments.h"
+#include "engine/data/resources.h"
+#include "engine/data/settings.h"
+#include "engine/net/http_client.h"
+#include "services/backend/client.h"
+#include "services/backend/standin.h"
+
+namespace monkey {
+
+Services::~Services() { Stop(); }
+
+bool Services::Start(const std::filesystem::path& dataDir, std::string& error) {
+    services::Settings settings(engine::Settings::Root());
+    if (!host_.Start(settings, services::StandInHost::Mode::Embedded, dataDir / "standins", engine::Resources::Root(), error))
+        return false;
+    if (auto* backend = dynamic_cast<backend::BackendStandIn*>(host_.Find("backend")))
+        backend->SetClock([] { return engine::Clock::Get().UtcNow(); });
+    started_ = true;
+    return true;
+}
+
+void Services::NewProcess() {
+    if (!started_) return;
+    services::Settings settings(engine::Settings::Root());
+    backend::Client::SetCurrent(std::make_shared<backend::Client>(
+        backend::Endpoints::FromSettings(settings, host_.Url("backend"), host_.Url("operators"))));
+    accounts::ConnectTokenMoments();
+}
+
+bool Services::Settle(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (engine::net::HttpClient::Shared().InFlight() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+void Services::Stop() {
+    if (!started_) return;
+    backend::Client::SetCurrent(nullptr);
+    host_.Stop();
+    started_ = false;
+}
+
+}  // namespace monkey

@@ -1,0 +1,32 @@
+// The outside services of a run: the stand-ins the app starts embedded, on loopback with their files
+// in the run's data folder, started once for the whole run (a server outlives an app's process), the
+// backend's clock on the run's fake clock. Each new process of the app gets a new backend client, with
+// no session. After every frame the run waits until no call is out, so each answer reaches the game on
+// the next frame and a seed replays the same run.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "services/common/standin_host.h"
+
+namespace monkey {
+
+class Services {
+public:
+    ~Services();
+    // false with the reason when a stand-in does not start.
+    bool Start(const std::filesystem::path& dataDir, std::string& error);
+    // The app starts again: a client of its own, and the games' token moments on the wallet.
+    void NewProcess();
+    // Waits until every call sent has its answer on the main-thread queue; false when one is still out
+    // after `seconds`.
+    bool Settle(double seconds = 10);
+    void Stop();
+
+private:
+    services::StandInHost host_;
+    bool started_ = false;
+};
+
+}  // namespace monkey

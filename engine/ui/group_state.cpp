@@ -1,7 +1,5 @@
 #include "engine/ui/group_state.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 
@@ -20,11 +18,10 @@ void ApplyOwnGroups(const GameObject* object, GroupState& state) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) ApplyGroup(*group, state);
 }
 
+// Asked by every control every frame: from the root down, without a list of the ancestors.
 GroupState GroupStateOf(const GameObject* object) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = object; o; o = o->parent()) chain.push_back(o);
-    GroupState state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyOwnGroups(*it, state);
+    GroupState state = object->parent() ? GroupStateOf(object->parent()) : GroupState{};
+    ApplyOwnGroups(object, state);
     return state;
 }
 

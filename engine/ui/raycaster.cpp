@@ -26,4 +26,21 @@ Graphic* RaycastTopmost(const std::vector<DrawItem>& items, Vector2 canvasPos) {
     return nullptr;
 }
 
+RaycastCache::RaycastCache(const std::vector<DrawItem>& items) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        Matrix2D m = it->graphic->transform()->LocalToWorldMatrix();
+        if (m.a * m.d - m.b * m.c == 0) continue;  // scaled to nothing
+        entries_.push_back({&*it, m.Inverse()});
+    }
+}
+
+Graphic* RaycastCache::Topmost(Vector2 canvasPos) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->clip && !entry.item->clip->Contains(canvasPos)) continue;
+        if (entry.item->graphic->transform()->rect().Contains(entry.worldToLocal.Apply(canvasPos))) return entry.item->graphic;
+    }
+    return nullptr;
+}
+
 }  // namespace engine

@@ -20,13 +20,28 @@ bool TakesPointer(const engine::Component* c) {
            dynamic_cast<const engine::IBeginDragHandler*>(c) || dynamic_cast<const engine::IDragHandler*>(c);
 }
 
-// The hit object or its nearest ancestor with an active pointer handler: where a press lands.
-engine::GameObject* HandlerOwner(engine::GameObject* from) {
-    for (engine::GameObject* o = from; o; o = o->parent())
-        for (auto& c : o->components())
-            if (c->isActiveAndEnabled() && TakesPointer(c.get())) return o;
-    return nullptr;
+bool HasHandler(const engine::GameObject* o) {
+    for (auto& c : o->components())
+        if (c->isActiveAndEnabled() && TakesPointer(c.get())) return true;
+    return false;
 }
+
+// The hit object or its nearest ancestor with an active pointer handler: where a press lands. The
+// answers of one look at the screen are kept, as many graphics share their ancestors.
+class HandlerOwners {
+public:
+    engine::GameObject* Of(engine::GameObject* from) {
+        if (!from) return nullptr;
+        auto it = owners_.find(from);
+        if (it != owners_.end()) return it->second;
+        engine::GameObject* owner = HasHandler(from) ? from : Of(from->parent());
+        owners_[from] = owner;
+        return owner;
+    }
+
+private:
+    std::map<const engine::GameObject*, engine::GameObject*> owners_;
+};
 
 void Classify(const engine::GameObject* owner, Target& target) {
     for (auto& c : owner->components()) {
@@ -50,12 +65,14 @@ bool OnScreen(const engine::DrawItem& item, engine::Vector2 p) {
 
 std::vector<Target> ReachableTargets(std::mt19937& rng) {
     const std::vector<engine::DrawItem> items = engine::CollectDrawList();
+    const engine::RaycastCache hits(items);
+    HandlerOwners handlers;
     // Each owner once, through its topmost graphic.
     std::map<engine::GameObject*, const engine::DrawItem*> owners;
     std::vector<engine::GameObject*> order;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-        engine::GameObject* owner = HandlerOwner(it->graphic->gameObject());
+        engine::GameObject* owner = handlers.Of(it->graphic->gameObject());
         if (!owner || owners.count(owner)) continue;
         owners[owner] = &*it;
         order.push_back(owner);
@@ -73,8 +90,8 @@ std::vector<Target> ReachableTargets(std::mt19937& rng) {
                                                  : engine::Vector2{r.x + r.width * unit(rng), r.y + r.height * unit(rng)};
             engine::Vector2 p = m.Apply(local);
             if (!OnScreen(item, p)) continue;
-            engine::Graphic* hit = engine::RaycastTopmost(items, p);
-            if (!hit || HandlerOwner(hit->gameObject()) != owner) continue;
+            engine::Graphic* hit = hits.Topmost(p);
+            if (!hit || handlers.Of(hit->gameObject()) != owner) continue;
             Target target;
             target.object = owner;
             target.point = p;

@@ -1,5 +1,7 @@
 #include "engine/ui/draw_list.h"
 
+#include "engine/ui/raycaster.h"
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui_test {
@@ -81,6 +83,32 @@ TEST_F(DrawListTest, ClipsIntersectAndGroupsCombine) {
     EXPECT_FLOAT_EQ(items[0].alpha, 0.5f);
     img->tint = {0.5f, 0.5f, 0.5f, 0.5f};
     EXPECT_EQ(img->EffectiveColor(), (Color{0.5f, 0.5f, 0.5f, 0.2f}));
+}
+
+TEST_F(DrawListTest, TheRaycastCacheHitsWhatEachSingleRaycastHits) {
+    ImageBox("back", root, 0, 0, 720, 1280);
+    ImageBox("overlap", root, 100, 100, 300, 300);
+    Image* passThrough = ImageBox("passThrough", root, 200, 200, 300, 300);
+    passThrough->raycastTarget = false;
+    GameObject* view = Box("view", root, 400, 600, 200, 200);
+    view->AddComponent<RectMask2D>();
+    ImageBox("clipped", view, -100, -100, 400, 400);
+    GameObject* ghost = Box("ghost", root, 0, 900, 300, 300);
+    ghost->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    ImageBox("ghostImage", ghost, 0, 0, 300, 300);
+    Image* bar = ImageBox("bar", root, 360, 1000, 200, 20);
+    bar->transform()->pivot = {0.5f, 0.5f};
+    bar->transform()->localEulerAngles.z = 30;
+    Image* flat = ImageBox("flat", root, 500, 100, 100, 100);
+    flat->transform()->localScale = {0, 1, 1};
+
+    const std::vector<DrawItem> items = CollectDrawList();
+    const RaycastCache cache(items);
+    for (float x = -10; x <= 730; x += 15)
+        for (float y = -10; y <= 1290; y += 15) {
+            SCOPED_TRACE(::testing::Message() << x << "," << y);
+            EXPECT_EQ(cache.Topmost({x, y}), RaycastTopmost(items, {x, y}));
+        }
 }
 
 }  // namespace

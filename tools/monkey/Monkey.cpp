@@ -19,6 +19,7 @@
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/profile/GM.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game2/G2BoardGenerator.h"
 #include "tools/monkey/Actions.h"
 #include "tools/monkey/AdAnswers.h"
 #include "tools/monkey/AppUnderTest.h"
@@ -45,16 +46,18 @@ constexpr int kInstantActionsPerFrame = 16;
 constexpr long kBusyBoardFrames = 1800;
 
 // The games' boards on screen that wait for their animations: no tap or drag is taken while busy.
+template <class Model>
+bool BoardBusy() {
+    Model* model = Model::GetInstance();
+    return model && model->gameObject()->activeInHierarchy() && model->IsPlaying();
+}
 struct BusyBoard {
     const char* name;
     bool (*busy)();
 };
 const BusyBoard kBoards[] = {
-    {"game 1's board",
-     [] {
-         Game1DataLoader* model = Game1DataLoader::GetInstance();
-         return model && model->gameObject()->activeInHierarchy() && model->IsPlaying();
-     }},
+    {"game 1's board", &BoardBusy<Game1DataLoader>},
+    {"game 2's board", &BoardBusy<G2BoardGenerator>},
 };
 
 // The run whose state a crash report prints.

@@ -180,6 +180,7 @@ def slice_panel(name, face, lip, highlight=0.0):
 
 
 slice_panel("panel", WHITE, "#DCE1EA")
+slice_panel("button_white", WHITE, "#C9D0DC", 0.3)
 slice_panel("panel_dark", NAVY_L, NAVY_D, 0.08)
 for nm, face, lip in [("green", LEAF, LEAF_D), ("blue", SKY, SKY_D), ("orange", ORANGE, ORANGE_D),
                       ("red", CORAL, CORAL_D), ("grey", GREY, GREY_D)]:
@@ -195,17 +196,18 @@ svg("progress_bar_fill", 96, 32,
 svg("toast_bg", 96, 96, rect(0, 0, 96, 96, 24, NAVY_D, ' fill-opacity="0.88"'))
 
 
-def ribbon():
-    tail_l = poly([(0, 34), (78, 34), (78, 104), (0, 104), (24, 69)], CORAL_D)
-    tail_r = poly([(480, 34), (402, 34), (402, 104), (480, 104), (456, 69)], CORAL_D)
-    fold_l = poly([(48, 90), (78, 104), (78, 86)], "#A8353B")
-    fold_r = poly([(432, 90), (402, 104), (402, 86)], "#A8353B")
-    band = path("M48 22Q240 2 432 22L432 90Q240 70 48 90Z", CORAL)
+def ribbon(name, face, tail, fold):
+    tail_l = poly([(0, 34), (78, 34), (78, 104), (0, 104), (24, 69)], tail)
+    tail_r = poly([(480, 34), (402, 34), (402, 104), (480, 104), (456, 69)], tail)
+    fold_l = poly([(48, 90), (78, 104), (78, 86)], fold)
+    fold_r = poly([(432, 90), (402, 104), (402, 86)], fold)
+    band = path("M48 22Q240 2 432 22L432 90Q240 70 48 90Z", face)
     shine = path("M64 30Q240 12 416 30L416 40Q240 22 64 40Z", WHITE, extra=' fill-opacity="0.22"')
-    svg("dialog_title_ribbon", 480, 112, tail_l + tail_r + fold_l + fold_r + band + shine)
+    svg(name, 480, 112, tail_l + tail_r + fold_l + fold_r + band + shine)
 
 
-ribbon()
+ribbon("dialog_title_ribbon", CORAL, CORAL_D, "#A8353B")
+ribbon("dialog_title_ribbon_2", GRAPE, GRAPE_D, "#4E4178")
 
 # ---------------------------------------------------------------- white glyph icons (tinted by code)
 W = WHITE
@@ -527,20 +529,34 @@ def floaters(items):
     return out
 
 
-svg("bg_home", 720, 1280,
-    rect(0, 0, 720, 1280, 0, "url(#hg)")
-    + circle(620, 160, 260, WHITE, ' fill-opacity="0.04"') + circle(80, 1120, 320, WHITE, ' fill-opacity="0.04"')
-    + floaters([(90, 210, 70, 18, TEAL, 0.22), (640, 420, 54, -14, CORAL, 0.22), (120, 640, 44, 30, SUN, 0.2),
-                (600, 860, 80, 12, GRAPE, 0.25), (170, 980, 58, -22, SKY, 0.2), (560, 1180, 46, 26, LEAF, 0.2),
-                (380, 90, 36, 40, SUN, 0.18), (330, 1230, 40, -8, CORAL, 0.18)]),
-    lingrad("hg", [(0, "#33467A", 1), (0.55, NAVY, 1), (1, "#2A2350", 1)]))
+def home_background(name, stops, glow, op):
+    """The home screen: a gradient with soft glows and tilted tiles; `op` scales the tiles' opacity."""
+    svg(name, 720, 1280,
+        rect(0, 0, 720, 1280, 0, "url(#hg)")
+        + circle(620, 160, 260, glow, ' fill-opacity="0.04"') + circle(80, 1120, 320, glow, ' fill-opacity="0.04"')
+        + floaters([(x, y, sz, rot, col, round(a * op, 2)) for x, y, sz, rot, col, a in [
+            (90, 210, 70, 18, TEAL, 0.22), (640, 420, 54, -14, CORAL, 0.22), (120, 640, 44, 30, SUN, 0.2),
+            (600, 860, 80, 12, GRAPE, 0.25), (170, 980, 58, -22, SKY, 0.2), (560, 1180, 46, 26, LEAF, 0.2),
+            (380, 90, 36, 40, SUN, 0.18), (330, 1230, 40, -8, CORAL, 0.18)]]),
+        lingrad("hg", stops))
 
-svg("bg_game", 720, 1280,
-    rect(0, 0, 720, 1280, 0, "url(#gg)")
-    + circle(360, 640, 420, WHITE, ' fill-opacity="0.03"')
-    + floaters([(70, 120, 60, 14, TEAL, 0.1), (660, 260, 48, -20, CORAL, 0.1), (60, 1180, 64, 24, SUN, 0.1),
-                (650, 1120, 52, -10, GRAPE, 0.12)]),
-    lingrad("gg", [(0, "#27365F", 1), (1, NAVY_D, 1)]))
+
+def game_background(name, stops, glow, op):
+    """Behind the game boards: quieter than the home screen."""
+    svg(name, 720, 1280,
+        rect(0, 0, 720, 1280, 0, "url(#gg)")
+        + circle(360, 640, 420, glow, ' fill-opacity="0.03"')
+        + floaters([(x, y, sz, rot, col, round(a * op, 2)) for x, y, sz, rot, col, a in [
+            (70, 120, 60, 14, TEAL, 0.1), (660, 260, 48, -20, CORAL, 0.1), (60, 1180, 64, 24, SUN, 0.1),
+            (650, 1120, 52, -10, GRAPE, 0.12)]]),
+        lingrad("gg", stops))
+
+
+# skin 1, night: navy; skin 2, daylight: warm cream with brighter tiles
+home_background("bg_home", [(0, "#33467A", 1), (0.55, NAVY, 1), (1, "#2A2350", 1)], WHITE, 1)
+home_background("bg_home_2", [(0, "#FFF6E5", 1), (0.55, "#FFE9D6", 1), (1, "#F9DCE6", 1)], SUN, 1.6)
+game_background("bg_game", [(0, "#27365F", 1), (1, NAVY_D, 1)], WHITE, 1)
+game_background("bg_game_2", [(0, "#FFF6E5", 1), (1, "#F5E2CC", 1)], SUN, 1.8)
 
 # ---------------------------------------------------------------- splash logos (for a dark background)
 def logo_studio():
@@ -665,6 +681,23 @@ def skin_preview(name, bg, cell, cell_op, accents):
 
 skin_preview("skin_preview_1", NAVY, NAVY_L, 1, [CORAL, SKY, TEAL])
 skin_preview("skin_preview_2", CREAM, "#F7C6C6", 0.7, [GRAPE, ORANGE, CORAL])
+
+# ---------------------------------------------------------------- achievement tier medals (96x96)
+def medal(name, face, edge, stars):
+    body = (poly([(30, 52), (44, 52), (38, 92), (28, 84), (20, 88)], CORAL_D)
+            + poly([(66, 52), (52, 52), (58, 92), (68, 84), (76, 88)], CORAL)
+            + circle(48, 42, 34, edge) + circle(48, 40, 34, face) + circle(48, 40, 25, edge, ' fill-opacity="0.35"')
+            + circle(48, 40, 22, face) + circle(40, 30, 7, WHITE, ' fill-opacity="0.4"'))
+    offsets = {1: [0], 2: [-9, 9], 3: [-14, 0, 14]}[stars]
+    for dx in offsets:
+        body += poly(star_points(48 + dx, 41, 9 if stars > 1 else 13, 4 if stars > 1 else 5.5), WHITE)
+    svg(name, 96, 96, body)
+
+
+medal("medal_1", "#E3A06A", "#B0703F", 1)
+medal("medal_2", "#D8DEE8", GREY_D, 2)
+medal("medal_3", SUN, SUN_D, 3)
+medal("medal_4", "#9FE3F5", "#5637D6", 3)
 
 
 def main():

@@ -212,11 +212,12 @@ std::vector<int> GM::GetSkinData() const {
     return StoredValues::ReadIntList(Constant::LOCALDATA_SKIN_DATA, kSkinDataDefault);
 }
 
-void GM::SetSkinData(int skinID, int status) {
+bool GM::SetSkinData(int skinID, int status) {
     auto skins = GetSkinData();
-    if (skinID < 1 || skinID > static_cast<int>(skins.size())) return;
+    if (skinID < 1 || skinID > static_cast<int>(skins.size())) return false;
     skins[skinID - 1] = status;
     PlayerPrefs::SetString(Constant::LOCALDATA_SKIN_DATA, StoredValues::JoinInts(skins, 2));
+    return true;
 }
 
 engine::DateTime GM::GetSkinFreeTime(int skinID) const {

@@ -68,7 +68,8 @@ public:
     int GetLocalSkinID() const;
     void SetLocalSkinID(int id);
     std::vector<int> GetSkinData() const;
-    void SetSkinData(int skinID, int status);
+    // False (nothing stored) for a skin id outside the stored list.
+    bool SetSkinData(int skinID, int status);
     engine::DateTime GetSkinFreeTime(int skinID) const;
     void ResetSkinFreeTime();
 

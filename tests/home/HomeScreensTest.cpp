@@ -2,16 +2,14 @@
 // the temp folder for a person to look at, with a few pixels checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/runtime.h"
 #include "engine/data/store.h"
-#include "engine/render/display.h"
 #include "foundation/dialogs/DialogManager.h"
 #include "foundation/profile/Constant.h"
 #include "games/line_connect/view/G3BoardManager.h"
 #include "home/ActivityPage.h"
 #include "home/ConfirmDialog.h"
+#include "tests/foundation/HeadlessPictures.h"
 #include "tests/home/HomeFixture.h"
 
 namespace {
@@ -20,19 +18,13 @@ class HomeScreensTest : public HomeTest {
 protected:
     void SetUp() override {
         std::string error;
-        engine::Display::Options options;
-        options.headless = true;
-        options.width = 450;
-        options.height = 800;
-        display = engine::Display::Open(options, error);
-        ASSERT_TRUE(display) << error;
+        ASSERT_TRUE(pictures.Open(error)) << error;
         HomeTest::SetUp();
-        std::filesystem::create_directories(folder);
     }
     void TearDown() override {
         HomeTest::TearDown();
         engine::Runtime::Get().Reset();
-        display.reset();
+        pictures.display.reset();
     }
     // A player on the third day in a row with some gems, a level and records.
     void Prepare() override {
@@ -46,10 +38,7 @@ protected:
         engine::PlayerPrefs::SetString(Constant::LOCAL_RECORD_SCORE, "4210,0,30012");
         engine::PlayerPrefs::SetInt(Constant::LOCAL_FIRSTGAME, 1);
     }
-    void Shot(const std::string& name) {
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / ("home_" + name + ".png")));
-    }
+    void Shot(const std::string& name) { pictures.Shot("home_" + name); }
     void InEachLanguage(const std::function<void(const std::string&)>& picture) {
         for (auto [code, tag] : {std::pair{Language::kEnglish, "en"}, {Language::kRussian, "ru"}, {Language::kJapanese, "ja"}}) {
             Language::GetInstance().Set(code);
@@ -62,13 +51,12 @@ protected:
         DialogManager::Instance()->Close();
         harness.Step(2);
     }
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-    std::unique_ptr<engine::Display> display;
+    HeadlessPictures pictures;
 };
 
 TEST_F(HomeScreensTest, TheHomePageAndItsCards) {
     InEachLanguage([&](const std::string& tag) { Shot("main_" + tag); });
-    engine::Color card = display->ReadPixel({140, 700});
+    engine::Color card = pictures.display->ReadPixel({140, 700});
     EXPECT_GT(card.r, 0.9f);  // the cream card of game 1, not the background
     input.Press({360, 700}).DragTo({660, 700}, 6).Release();
     harness.Step(8);

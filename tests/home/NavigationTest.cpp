@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/data/store.h"
@@ -58,7 +60,8 @@ TEST_F(NavigationTest, ControlsSlideBackAtAThousandUnitsASecond) {
 }
 
 TEST_F(NavigationTest, APageThatCannotBeMadeLeavesTheScreenAsItWas) {
-    Tap("home/skin");  // its template comes with a later screen
+    for (const char* missing : {"skin.json", "task.json"}) std::filesystem::remove(assets->root() / "Prefabs" / missing);
+    Tap("home/skin");
     EXPECT_TRUE(harness.Logged("home page 'skin' not shown"));
     EXPECT_EQ(home()->CurBtnType(), "main");
     EXPECT_TRUE(Shown("home/panel_content/gamelist"));

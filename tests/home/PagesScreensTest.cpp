@@ -2,13 +2,14 @@
 // second skin, written to the temp folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/runtime.h"
-#include "engine/render/display.h"
+#include "engine/data/store.h"
+#include "foundation/dialogs/Utils.h"
+#include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "foundation/progress/AchiveData.h"
 #include "foundation/progress/TaskData.h"
+#include "tests/foundation/HeadlessPictures.h"
 #include "tests/home/PagesFixture.h"
 
 namespace {
@@ -17,14 +18,8 @@ class PagesScreensTest : public PagesTest {
 protected:
     void SetUp() override {
         std::string error;
-        engine::Display::Options options;
-        options.headless = true;
-        options.width = 450;
-        options.height = 800;
-        display = engine::Display::Open(options, error);
-        ASSERT_TRUE(display) << error;
+        ASSERT_TRUE(pictures.Open(error)) << error;
         PagesTest::SetUp();
-        std::filesystem::create_directories(folder);
         // Some progress, so rows show every status.
         AchiveData::GetInstance().Add(2, 180, true);
         AchiveData::GetInstance().Add(3, 9, false);
@@ -36,48 +31,41 @@ protected:
     void TearDown() override {
         PagesTest::TearDown();
         engine::Runtime::Get().Reset();
-        display.reset();
+        pictures.display.reset();
     }
-    void Shot(const std::string& name) {
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
-    }
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-    std::unique_ptr<engine::Display> display;
+    void Shot(const std::string& name) { pictures.Shot(name); }
+    HeadlessPictures pictures;
 };
 
-const struct Shown {
+const struct LanguageShot {
     int code;
     const char* suffix;
 } kLanguages[] = {{Language::kEnglish, "en"}, {Language::kRussian, "ru"}, {Language::kChineseSimplified, "zh"}};
 
 TEST_F(PagesScreensTest, EveryPageInThreeLanguages) {
     for (const char* key : {"achive", "task", "skin", "shop", "setting"}) {
-        engine::GameObject* page = OpenPage(key);
-        for (const Shown& l : kLanguages) {
+        OpenPage(key);
+        for (const LanguageShot& l : kLanguages) {
             Language::GetInstance().Set(l.code);
             harness.StepSeconds(0.6f);
             Shot(std::string("page_") + key + "_" + l.suffix);
         }
-        engine::Destroy(page);
-        harness.Step();
     }
 }
 
 TEST_F(PagesScreensTest, DialogsInThreeLanguages) {
-    for (const Shown& l : kLanguages) {
+    OpenPage("skin");
+    for (const LanguageShot& l : kLanguages) {
         Language::GetInstance().Set(l.code);
-        engine::GameObject* skin = OpenPage("skin");
         input.Tap(PagePath("skin", "skins/skin2"));
         harness.StepSeconds(0.6f);
         Shot(std::string("dialog_skinBuy_") + l.suffix);
         DialogManager::Instance()->Close();
-        engine::Destroy(skin);
+        harness.Step();  // the mask goes at the end of the frame
 
-        DialogManager::ShowTemplate("Prefabs/setting", false);
-        harness.StepSeconds(0.5f);
+        Tap("home/status/settings", 0.5f);
         Shot(std::string("dialog_setting_") + l.suffix);
-        DialogManager::ShowTemplate("Prefabs/setting_language", false);
+        TapObject(TopDialog()->Find("language/control"));
         harness.StepSeconds(0.5f);
         Shot(std::string("dialog_language_") + l.suffix);
         DialogManager::Instance()->Close();
@@ -89,16 +77,26 @@ TEST_F(PagesScreensTest, DialogsInThreeLanguages) {
 TEST_F(PagesScreensTest, TheSecondSkin) {
     GM::GetInstance().SetSkinData(2, 0);
     GM::GetInstance().SetLocalSkinID(2);
+    harness.Step();
+    Shot("skin2_home");
     for (const char* key : {"achive", "task", "skin", "shop"}) {
-        engine::GameObject* page = OpenPage(key);
+        OpenPage(key);
         harness.StepSeconds(0.6f);
         Shot(std::string("skin2_page_") + key);
-        engine::Destroy(page);
-        harness.Step();
     }
-    DialogManager::ShowTemplate("Prefabs/setting", false);
-    harness.StepSeconds(0.5f);
+    Tap("home/status/settings", 0.5f);
     Shot("skin2_dialog_setting");
+    DialogManager::Instance()->Close();
+    harness.Step();
+    engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_01, 1);  // past the first-run guides
+    engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_0102, 1);
+    home()->onClickBottom("main");
+    harness.StepSeconds(0.6f);
+    Tap("home/panel_content/gamelist/list/view/content/game1/card/play", 0.6f);
+    Shot("skin2_game1");
+    Utils::ShowPause(1234, {}, {}, {});
+    harness.StepSeconds(0.5f);
+    Shot("skin2_pause");
 }
 
 }  // namespace

@@ -132,9 +132,9 @@ TEST_F(AchievementPageTest, TheSecondSkinTakesTheSecondColours) {
 
 // The rise is the same code on both pages.
 TEST_F(AchievementPageTest, RowsRiseOneAfterAnotherAndAReopenMidRiseLeavesNoRowOutOfPlace) {
-    engine::TemplateResult made = engine::Templates::TryInstantiate("Prefabs/achive", Pages());
-    ASSERT_NE(made.object, nullptr) << made.error;
-    page = made.object;
+    home()->onClickBottom("achive");
+    page = home()->Page("achive");
+    ASSERT_NE(page, nullptr);
     auto y = [this](int type) { return Row(type)->transform()->localPosition().y; };
     auto shown = [this](int type) { return Row(type)->gameObject()->activeSelf(); };
     for (int type = 1; type <= 6; ++type) {
@@ -149,9 +149,9 @@ TEST_F(AchievementPageTest, RowsRiseOneAfterAnotherAndAReopenMidRiseLeavesNoRowO
     EXPECT_TRUE(shown(5));
     EXPECT_FALSE(shown(6));
 
-    page->SetActive(false);  // switched away mid-rise and back
+    home()->onClickBottom("main");  // switched away mid-rise and back
     harness.Step();
-    page->SetActive(true);
+    home()->onClickBottom("achive");
     harness.StepSeconds(kSettled);
     for (int type = 1; type <= 6; ++type) {
         EXPECT_TRUE(shown(type));
@@ -159,12 +159,17 @@ TEST_F(AchievementPageTest, RowsRiseOneAfterAnotherAndAReopenMidRiseLeavesNoRowO
     }
 }
 
-TEST_F(AchievementPageTest, TheReturnButtonAndTheBackKeyAskForTheMainPage) {
+TEST_F(AchievementPageTest, TheReturnButtonAndTheBackKeyLeadToTheMainPage) {
     Open();
     input.Tap(PagePath("achive", "header/back"));
     harness.Step(3);
-    PressBack();
+    EXPECT_EQ(requests, std::vector<std::string>{"main:0"});
+    EXPECT_EQ(home()->CurBtnType(), "main");
+    EXPECT_FALSE(page->activeSelf());
+    Open();
+    BackKey();
     EXPECT_EQ(requests, (std::vector<std::string>{"main:0", "main:0"}));
+    EXPECT_EQ(home()->CurBtnType(), "main");
 }
 
 class TaskPageTest : public PagesTest {
@@ -198,6 +203,7 @@ TEST_F(TaskPageTest, ATaskInProgressSendsThePlayerToTheGames) {
     EXPECT_EQ(Row(kMerge)->button->color, Row(kMerge)->m_colors[0]);
     TapButton(kMerge);
     EXPECT_EQ(requests, std::vector<std::string>{"bottom"});
+    EXPECT_EQ(home()->CurBtnType(), "main");
     EXPECT_EQ(ShowingAd(), nullptr);
 }
 
@@ -268,8 +274,9 @@ TEST_F(TaskPageTest, TheSecondSkinTakesTheSecondColoursAndTheBackKeyLeads) {
     GM::GetInstance().SetLocalSkinID(2);
     Open();
     EXPECT_EQ(Row(kMerge)->button->color, Row(kMerge)->m_colors2[0]);
-    PressBack();
+    BackKey();
     EXPECT_EQ(requests, std::vector<std::string>{"main:0"});
+    EXPECT_EQ(home()->CurBtnType(), "main");
 }
 
 }  // namespace

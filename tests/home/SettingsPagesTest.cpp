@@ -17,17 +17,17 @@ using engine::PlayerPrefs;
 
 class SettingsTest : public PagesTest {
 protected:
+    // The home screen's settings button.
     engine::GameObject* OpenSettings() {
-        engine::GameObject* dialog = DialogManager::ShowTemplate("Prefabs/setting", false);
-        harness.StepSeconds(0.4f);
-        return dialog;
+        Tap("home/status/settings", 0.4f);
+        return TopDialog();
     }
     engine::GameObject* OpenLanguages(engine::GameObject* settings) {
         TapObject(settings->Find("language/control"));
         harness.StepSeconds(0.4f);
         return TopDialog();
     }
-    void Tap(engine::GameObject* root, const std::string& path) { TapObject(root->Find(path)); }
+    void TapIn(engine::GameObject* root, const std::string& path) { TapObject(root->Find(path)); }
     static std::string Switch(engine::GameObject* settings, const char* row) {
         return settings->Find(std::string(row) + "/control")->GetComponent<engine::Image>()->sprite;
     }
@@ -39,8 +39,7 @@ protected:
     // Quits and starts the app again on the same store.
     void Restart() {
         Language::Discard();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("MainScene"));
-        harness.Step(2);
+        LoadHome();
     }
     bool MusicPlaying() const { return !audio->music.empty(); }
     static constexpr const char* kOn = "Sprites/switch_on";
@@ -51,15 +50,15 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndStartsTheMusicAndBothSwitchesOutliveA
     engine::GameObject* settings = OpenSettings();
     EXPECT_TRUE(MusicPlaying());
     EXPECT_EQ(Switch(settings, "music"), kOn);
-    Tap(settings, "music/control");
+    TapIn(settings, "music/control");
     EXPECT_FALSE(MusicPlaying());
     EXPECT_EQ(Switch(settings, "music"), kOff);
-    Tap(settings, "music/control");
+    TapIn(settings, "music/control");
     EXPECT_TRUE(MusicPlaying());
     EXPECT_EQ(Switch(settings, "music"), kOn);
 
-    Tap(settings, "music/control");
-    Tap(settings, "effect/control");
+    TapIn(settings, "music/control");
+    TapIn(settings, "effect/control");
     EXPECT_EQ(Switch(settings, "effect"), kOff);
     int clicks = Played("Sounds/button");
     AudioManager::Effect("sound_eff_button");
@@ -70,8 +69,8 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndStartsTheMusicAndBothSwitchesOutliveA
     settings = OpenSettings();
     EXPECT_EQ(Switch(settings, "music"), kOff);
     EXPECT_EQ(Switch(settings, "effect"), kOff);
-    Tap(settings, "music/control");
-    Tap(settings, "effect/control");
+    TapIn(settings, "music/control");
+    TapIn(settings, "effect/control");
     Restart();
     EXPECT_TRUE(MusicPlaying());
     AudioManager::Effect("sound_eff_button");
@@ -113,7 +112,7 @@ TEST_F(SettingsTest, EachLanguageChangesTextsAndFontAtOnceAndOutlivesARestart) {
         SCOPED_TRACE(c.code);
         engine::GameObject* settings = OpenSettings();
         engine::GameObject* languages = OpenLanguages(settings);
-        Tap(languages, "list/lang" + std::to_string(c.position));
+        TapIn(languages, "list/lang" + std::to_string(c.position));
         auto* label = settings->Find("panel/ribbon/title")->GetComponent<engine::Text>();
         EXPECT_EQ(label->text, title.*c.column);
         EXPECT_EQ(label->font, c.font);
@@ -132,19 +131,19 @@ TEST_F(SettingsTest, TheBackKeyClosesTheLanguageDialogThenTheSettingsThenThePage
     OpenPage("shop");  // the page under the dialogs listens for the key
     engine::GameObject* settings = OpenSettings();
     OpenLanguages(settings);
-    PressBack();
+    BackKey();
     EXPECT_EQ(TopDialog(), settings);
-    PressBack();
+    BackKey();
     EXPECT_EQ(TopDialog(), nullptr);
     EXPECT_TRUE(requests.empty());
-    PressBack();
+    BackKey();
     EXPECT_EQ(requests, std::vector<std::string>{"main:0"});
 }
 
 TEST_F(SettingsTest, AsADialogTheCloseButtonClosesItAndClicks) {
     engine::GameObject* settings = OpenSettings();
     int clicks = Played("Sounds/button");
-    Tap(settings, "panel/close");
+    TapIn(settings, "panel/close");
     EXPECT_EQ(TopDialog(), nullptr);
     EXPECT_EQ(Played("Sounds/button"), clicks + 1);
     EXPECT_TRUE(requests.empty());
@@ -152,14 +151,18 @@ TEST_F(SettingsTest, AsADialogTheCloseButtonClosesItAndClicks) {
 
 TEST_F(SettingsTest, AsAPageTheCloseButtonAndTheBackKeyLeadToTheMainPage) {
     engine::GameObject* page = OpenPage("setting");
-    Tap(page, "panel/close");
+    EXPECT_EQ(TopDialog(), nullptr);
+    TapIn(page, "panel/close");
     EXPECT_EQ(requests, std::vector<std::string>{"main:0"});
+    EXPECT_EQ(home()->CurBtnType(), "main");
+    page = OpenPage("setting");
     OpenLanguages(page);
-    PressBack();  // the language dialog closes first
+    BackKey();  // the language dialog closes first
     EXPECT_EQ(TopDialog(), nullptr);
     EXPECT_EQ(requests.size(), 1u);
-    PressBack();
+    BackKey();
     EXPECT_EQ(requests, (std::vector<std::string>{"main:0", "main:0"}));
+    EXPECT_EQ(home()->CurBtnType(), "main");
 }
 
 TEST_F(PagesTest, ThePanelSwitcherShowsAndHidesPanelsFromButtons) {
@@ -178,6 +181,7 @@ TEST_F(PagesTest, ThePanelSwitcherShowsAndHidesPanelsFromButtons) {
           {"type": "Button", "onClick": [{"target": ".", "method": "settingsPanel.HideIt", "arg": "panel"}]}]}
       ]})";
     engine::TemplateResult made = engine::Templates::TryInstantiateJson(nlohmann::json::parse(kPanel), "test menu", Pages());
+    harness.Step();
     ASSERT_NE(made.object, nullptr) << made.error;
     engine::GameObject* panel = made.object->Find("panel");
     struct Step {
@@ -186,7 +190,7 @@ TEST_F(PagesTest, ThePanelSwitcherShowsAndHidesPanelsFromButtons) {
     } steps[] = {{"toggle", false}, {"toggle", true}, {"false", false}, {"false", false}, {"show", true},
                  {"show", true},    {"hide", false},  {"hide", false},  {"toggle", true}};
     for (const Step& s : steps) {
-        input.Tap("Canvas/Pages/menu/" + std::string(s.button));
+        input.Tap("Canvas/home/panel_content/menu/" + std::string(s.button));
         harness.Step(3);
         EXPECT_EQ(panel->activeSelf(), s.shown) << s.button;
     }

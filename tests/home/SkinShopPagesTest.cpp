@@ -131,10 +131,10 @@ TEST_F(SkinPageTest, SkinIdsOutsideTheListDoNothingAndTheCloseButtonCloses) {
 
 TEST_F(SkinPageTest, TheBackKeyClosesTheBuyDialogFirst) {
     TapSkin(2);
-    PressBack();
+    BackKey();
     EXPECT_EQ(TopDialog(), nullptr);
     EXPECT_TRUE(requests.empty());
-    PressBack();
+    BackKey();
     EXPECT_EQ(requests, std::vector<std::string>{"main:0"});
 }
 
@@ -142,7 +142,7 @@ class ShopPageTest : public PagesTest {};
 
 TEST_F(ShopPageTest, PurchaseButtonsOnlyClick) {
     engine::GameObject* page = OpenPage("shop");
-    int clicks = 0;
+    int clicks = Played("Sounds/button");  // the home button's own
     for (const char* offer : {"gems_small/buy", "gems_medium/buy", "gems_large/buy", "SubscriptionItem/subscribe"}) {
         input.Tap(PagePath("shop", std::string("list/") + offer));
         harness.Step(3);

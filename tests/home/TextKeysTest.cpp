@@ -56,10 +56,11 @@ TEST_F(TextKeysTest, EveryTemplateInEveryLanguage) {
     std::vector<std::string> paths = TemplatePaths();
     ASSERT_GT(paths.size(), 10u);
     std::set<std::string> faults;
+    engine::GameObject* holder = engine::GameObject::Create("templates", Find(""));
     for (int code : kCodes) {
         Language::GetInstance().Set(code);
         for (const std::string& path : paths) {
-            engine::TemplateResult made = engine::Templates::TryInstantiate(path, Pages());
+            engine::TemplateResult made = engine::Templates::TryInstantiate(path, holder);
             if (!made.object) {
                 faults.insert(path + " does not load: " + made.error);
                 continue;

@@ -182,6 +182,7 @@ def slice_panel(name, face, lip, highlight=0.0):
 slice_panel("panel", WHITE, "#DCE1EA")
 slice_panel("button_white", WHITE, "#C9D0DC", 0.3)
 slice_panel("panel_dark", NAVY_L, NAVY_D, 0.08)
+slice_panel("panel_dark_2", GRAPE, GRAPE_D, 0.14)  # the daylight skin's dark panels
 for nm, face, lip in [("green", LEAF, LEAF_D), ("blue", SKY, SKY_D), ("orange", ORANGE, ORANGE_D),
                       ("red", CORAL, CORAL_D), ("grey", GREY, GREY_D)]:
     slice_panel(f"button_{nm}", face, lip, 0.3)

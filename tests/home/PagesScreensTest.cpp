@@ -79,6 +79,7 @@ TEST_F(PagesScreensTest, TheSecondSkin) {
     GM::GetInstance().SetLocalSkinID(2);
     harness.Step();
     Shot("skin2_home");
+    EXPECT_GT(pictures.display->ReadPixel({30, 900}).r, 0.85f);  // the daylight background
     for (const char* key : {"achive", "task", "skin", "shop"}) {
         OpenPage(key);
         harness.StepSeconds(0.6f);
@@ -90,6 +91,7 @@ TEST_F(PagesScreensTest, TheSecondSkin) {
     harness.Step();
     engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_01, 1);  // past the first-run guides
     engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_0102, 1);
+    engine::PlayerPrefs::SetInt(Constant::LOCALDATA_GUIDEKEY_02, 1);
     home()->onClickBottom("main");
     harness.StepSeconds(0.6f);
     Tap("home/panel_content/gamelist/list/view/content/game1/card/play", 0.6f);
@@ -97,6 +99,12 @@ TEST_F(PagesScreensTest, TheSecondSkin) {
     Utils::ShowPause(1234, {}, {}, {});
     harness.StepSeconds(0.5f);
     Shot("skin2_pause");
+    DialogManager::Instance()->Close();
+    harness.Step();
+    list()->OnClickStartGame(2);
+    harness.StepSeconds(0.6f);
+    Shot("skin2_game2");
+    EXPECT_GT(pictures.display->ReadPixel({560, 1090}).b, 0.5f);  // the cover above the board, not a near-black tint
 }
 
 }  // namespace

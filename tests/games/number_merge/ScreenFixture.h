@@ -19,22 +19,8 @@
 #include "foundation/events/GameHost.h"
 #include "foundation/events/GlobalEventHandle.h"
 #include "foundation/profile/GM.h"
+#include "tests/foundation/HeadlessPictures.h"
 #include "tests/foundation/MainSceneFixture.h"
-
-// A headless display of a phone's proportions for pictures.
-inline std::unique_ptr<engine::Display> OpenHeadlessDisplay(std::string& error) {
-    engine::Display::Options options;
-    options.headless = true;
-    options.width = 450;
-    options.height = 800;
-    return engine::Display::Open(options, error);
-}
-
-inline const std::filesystem::path& PicturesFolder() {
-    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 // The game list as a running game sees it.
 class FakeGameHost : public GameHost {

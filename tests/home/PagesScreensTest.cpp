@@ -105,6 +105,12 @@ TEST_F(PagesScreensTest, TheSecondSkin) {
     harness.StepSeconds(0.6f);
     Shot("skin2_game2");
     EXPECT_GT(pictures.display->ReadPixel({560, 1090}).b, 0.5f);  // the cover above the board, not a near-black tint
+    GlobalEventHandle::EmitClickPageButtonHandle("G003", 0);
+    harness.StepSeconds(0.6f);
+    Shot("skin2_game3_menu");
+    GlobalEventHandle::EmitClickPageButtonHandle("Game03", 30001);
+    harness.StepSeconds(0.6f);
+    Shot("skin2_game3");
 }
 
 }  // namespace

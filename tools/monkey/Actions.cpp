@@ -33,6 +33,21 @@ bool ParseOption(const std::vector<std::string>& words, size_t at, const char* n
     return value >= 1;
 }
 
+// "path P1 P2 ... [steps N]": two points at least.
+bool ParsePath(const std::vector<std::string>& words, std::vector<engine::Vector2>& points, int& steps) {
+    size_t end = words.size();
+    if (end >= 3 && words[end - 2] == "steps") {
+        if (!ParseOption(words, end - 2, "steps", steps)) return false;
+        end -= 2;
+    }
+    for (size_t i = 1; i < end; ++i) {
+        engine::Vector2 p;
+        if (!ParsePoint(words[i], p)) return false;
+        points.push_back(p);
+    }
+    return points.size() >= 2;
+}
+
 bool ParseNumber(const std::vector<std::string>& words, int& value) {
     if (words.size() != 2) return false;
     try {
@@ -79,6 +94,11 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
     } else if (verb == "drag" && words.size() >= 3 && ParsePoint(words[1], from) && ParsePoint(words[2], to) &&
                ParseOption(words, 3, "steps", count)) {
         input_->Press(from).DragTo(to, count).Release();
+        ++inputs_;
+    } else if (std::vector<engine::Vector2> points; verb == "path" && ParsePath(words, points, count)) {
+        input_->Press(points.front());
+        for (size_t i = 1; i < points.size(); ++i) input_->DragTo(points[i], count);
+        input_->Release();
         ++inputs_;
     } else if (verb == "back" && words.size() == 1) {
         input_->Key(engine::KeyCode::Escape);

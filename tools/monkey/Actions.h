@@ -3,6 +3,7 @@
 //
 //   tap 312,688 [hold 3]            press there, release `hold` frames later (1)
 //   drag 100,200 300,200 [steps 6]  press, move there in `steps` frames, release
+//   path 100,200 200,200 200,300 [steps 3]   press, move through each point in turn, release
 //   back                            the device back key: down one frame, up the next
 //   wait 30                         frames without input
 //   pause 40                        the app in the background for 40 frames, then back

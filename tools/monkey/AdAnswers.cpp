@@ -74,13 +74,19 @@ bool AdAnswers::Present(AdNetwork::Kind kind, int requestId) {
         case Mode::Complete:
         case Mode::Cancel:
         case Mode::Twice:
-            pending_.push_back({policy.frames, requestId, policy.mode != Mode::Cancel});
-            if (policy.mode == Mode::Twice) pending_.push_back({policy.frames + 30, requestId, true});
+            pending_.push_back({policy.frames, requestId, policy.mode != Mode::Cancel, false});
+            if (policy.mode == Mode::Twice) pending_.push_back({policy.frames + 30, requestId, true, true});
             note_(what + " in " + std::to_string(policy.frames) + " frames");
             return true;
         case Mode::Random:
             break;
     }
+    return false;
+}
+
+bool AdAnswers::OnScreen() const {
+    for (const Pending& answer : pending_)
+        if (!answer.repeat) return true;
     return false;
 }
 

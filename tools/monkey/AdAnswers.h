@@ -1,8 +1,9 @@
 // The ad layer of a run, through AdNetwork's presenter seam. Each request is answered by the policy
 // in force: refused (no ad to show), played by the desktop overlay (the run's own taps close it or
-// its countdown completes it), or answered by the layer itself some frames later with a completion or
-// a cancel, once or twice (a repeated answer must pay nothing). The random policy picks one of these
-// for every request. Answers reach the game at the start of a frame, never inside the show call.
+// its countdown completes it), or played by the layer itself as a phone's ad is, over the whole
+// screen, which then answers some frames later with a completion or a cancel, once or twice (a
+// repeated answer must pay nothing). The random policy picks one of these for every request. Answers
+// reach the game at the start of a frame, never inside the show call.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
     void BeforeFrame();
     // The process died: answers still on their way have no one to reach.
     void Forget() { pending_.clear(); }
+    // An ad the layer plays itself covers the screen until its first answer: the player cannot touch
+    // the game meanwhile.
+    bool OnScreen() const;
     int requests() const { return requests_; }
 
 private:
@@ -43,6 +47,7 @@ private:
         int framesLeft;
         int requestId;
         bool complete;
+        bool repeat;  // the second answer of a request, after the ad has gone
     };
     bool Present(AdNetwork::Kind kind, int requestId);
     Policy Decide();

@@ -196,7 +196,8 @@ Report Monkey::Play(const Source& next, long frames, long settleFrames) {
 }
 
 void Monkey::BeginActions(const Source& next, bool& exhausted) {
-    for (int instant = 0; !player_->Busy() && instant < kInstantActionsPerFrame; ++instant) {
+    // The next action waits while an ad covers the screen.
+    for (int instant = 0; !player_->Busy() && !ads_->OnScreen() && instant < kInstantActionsPerFrame; ++instant) {
         std::string line;
         size_t targets = RandomPlayer::kUnknown;
         if (!next(line, targets)) {

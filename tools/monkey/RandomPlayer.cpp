@@ -21,7 +21,7 @@ std::string ControlKey(const Target& t) {
     return o ? o->PathFromRoot() + "#" + std::to_string(o->GetSiblingIndex()) : std::string();
 }
 
-constexpr float kPressesToHalve = 8;
+constexpr float kPressesToHalve = 3;
 
 }  // namespace
 
@@ -33,7 +33,8 @@ float RandomPlayer::Weight(const Target& t) const {
             return (t.interactable ? 3.f : 0.5f) / (1 + tried / kPressesToHalve);
         }
         case Target::Kind::Drag: return 1.5f;
-        case Target::Kind::Other: return 1.f;
+        case Target::Kind::Other:
+        case Target::Kind::Cell: return 1.f;
     }
     return 1.f;
 }
@@ -70,6 +71,26 @@ std::string RandomPlayer::Next(size_t& targetCount) {
             weights.push_back(dragsFirst && anyDrag ? (t.kind == Target::Kind::Drag ? 1.f : 0.f) : Weight(t));
         return &targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_)];
     };
+    // A line over a board of cells: from a cell to a neighbour, and on, each step up, down, left or right.
+    auto path = [&](const Target& from) {
+        std::string line = "path " + Point(from.point);
+        engine::Vector2 at = from.point;
+        int steps = 0;
+        const int cells = range(1, 8);
+        for (int i = 0; i < cells; ++i) {
+            static const engine::Vector2 kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            const engine::Vector2 want = at + kSteps[range(0, 3)] * from.cellSize;
+            const Target* next = nullptr;
+            for (const Target& t : targets)
+                if (t.kind == Target::Kind::Cell && (t.point - want).magnitude() < from.cellSize * 0.3f) next = &t;
+            if (!next) continue;
+            at = next->point;
+            line += " " + Point(at);
+            ++steps;
+        }
+        if (steps == 0) return "tap " + Point(from.point);
+        return line + " steps " + std::to_string(range(2, 5));
+    };
     auto named = [this](const std::string& line, const Target* t) {
         Pressed(*t);
         return line + "  # " + ShortPath(t->object.get());
@@ -87,6 +108,7 @@ std::string RandomPlayer::Next(size_t& targetCount) {
     if (roll < 680) {
         gapDue_ = true;
         const Target* from = pick(Percent() < 700);
+        if (from && from->kind == Target::Kind::Cell) return named(path(*from), from);
         engine::Vector2 start = from ? from->point : anywhere();
         const Target* onto = Percent() < 500 ? pick(false) : nullptr;
         engine::Vector2 end = onto ? onto->point : anywhere();

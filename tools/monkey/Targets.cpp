@@ -1,5 +1,6 @@
 #include "tools/monkey/Targets.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/component.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/raycaster.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "games/line_connect/model/G3BoardGenerator.h"
+#include "games/line_connect/view/G3BoardManager.h"
 
 namespace monkey {
 namespace {
@@ -61,6 +64,32 @@ bool OnScreen(const engine::DrawItem& item, engine::Vector2 p) {
     return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
 }
 
+bool IsWithin(const engine::GameObject* object, const engine::GameObject* root) {
+    for (; object; object = object->parent())
+        if (object == root) return true;
+    return false;
+}
+
+// Game 3's board polls the pointer: a press on a cell with nothing of another object over it is its.
+void AddPolledCells(const engine::RaycastCache& hits, std::vector<Target>& out) {
+    G3BoardGenerator* model = G3BoardGenerator::GetInstance();
+    G3BoardManager* board = model ? model->GetComponent<G3BoardManager>() : nullptr;
+    if (!board || !board->isActiveAndEnabled() || !board->gameBox) return;
+    for (const auto& cell : board->Boards()) {
+        if (!cell) continue;
+        const auto corners = cell->transform()->GetWorldCorners();
+        const engine::Vector2 centre = (corners[0].xy() + corners[2].xy()) / 2;
+        engine::Graphic* hit = hits.Topmost(centre);
+        if (!hit || !IsWithin(hit->gameObject(), board->gameBox.get())) continue;
+        Target target;
+        target.object = cell->gameObject();
+        target.point = centre;
+        target.kind = Target::Kind::Cell;
+        target.cellSize = std::abs(corners[2].x - corners[0].x);
+        out.push_back(target);
+    }
+}
+
 }  // namespace
 
 std::vector<Target> ReachableTargets(std::mt19937& rng) {
@@ -100,6 +129,7 @@ std::vector<Target> ReachableTargets(std::mt19937& rng) {
             break;
         }
     }
+    AddPolledCells(hits, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // What takes a press on screen now: every object with an active pointer handler (button, toggle, a
 // board cell, a life tile, the swipe view) that a press can reach, each with a point inside it where
-// the topmost hit leads to that object, as the event system would route it.
+// the topmost hit leads to that object, as the event system would route it; and the cells of a board
+// that reads the pointer itself (game 3) where nothing lies over them.
 #pragma once
 
 #include <random>
@@ -17,11 +18,13 @@ class GameObject;
 namespace monkey {
 
 struct Target {
-    enum class Kind { Control, Drag, Other };  // a button or toggle; a drag handler; any other handler
+    // A button or toggle; a drag handler; any other handler; a cell of a board that reads the pointer.
+    enum class Kind { Control, Drag, Other, Cell };
     engine::Ref<engine::GameObject> object;
     engine::Vector2 point;  // canvas units
     Kind kind = Kind::Other;
     bool interactable = true;  // a control that ignores presses counts less
+    float cellSize = 0;        // of a Cell, in canvas units
 };
 
 // The reachable targets in draw order (back to front); `rng` picks the point inside each.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "engine/testing/harness.h"
 #include "foundation/ads/AdNetwork.h"
 #include "foundation/dialogs/DialogManager.h"
+#include "foundation/profile/Constant.h"
 #include "foundation/profile/GM.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
@@ -239,16 +241,44 @@ void Monkey::AfterFrame() {
         ++report_.clears;
         Log("# the saved data was cleared");
         CheckStore("after the data clearing");
+        // The app starts over in the same process; half the time the player also kills it there.
+        if (rng_() % 2 == 0) {
+            Restart("kill");
+            return;
+        }
     }
     if (DialogManager* dialogs = DialogManager::Instance(); dialogs && dialogs->StaleEntries() > 0)
         AddFault("the dialog stack holds a destroyed dialog");
-    if (GM::GetInstance().Diamond() < 0) AddFault("gems below zero: " + std::to_string(GM::GetInstance().Diamond()));
+    CheckProfile();
     busyFrames_.resize(std::size(kBoards));
     for (size_t i = 0; i < std::size(kBoards); ++i) {
         busyFrames_[i] = kBoards[i].busy() ? busyFrames_[i] + 1 : 0;
         if (busyFrames_[i] == kBusyBoardFrames)
             AddFault(std::string("stuck: ") + kBoards[i].name + " stays busy for " + std::to_string(kBusyBoardFrames) +
                      " frames and takes no move");
+    }
+}
+
+void Monkey::CheckProfile() {
+    GM& gm = GM::GetInstance();
+    if (gm.Diamond() < 0) AddFault("gems below zero: " + std::to_string(gm.Diamond()));
+    // The home scene's start reads the profile from the store; from then on every change is stored at
+    // once, so what the game holds and what a restart would read must agree.
+    if (!screens_->AtHome()) return;
+    struct Held {
+        const char* what;
+        const char* key;
+        int held, defaultValue, max;
+    } held[] = {
+        {"gems", Constant::LOCAL_DATA_DIAMOND, gm.Diamond(), 0, INT_MAX},
+        {"level", Constant::LOCAL_DATA_LEVEL, gm.Lv(), 1, Constant::CONSTANT_MAXLV},
+        {"experience", Constant::LOCAL_DATA_EXP, gm.Exp(), 0, INT_MAX},
+    };
+    for (const Held& h : held) {
+        const int stored = engine::PlayerPrefs::GetInt(h.key, h.defaultValue);
+        if (stored != h.held)
+            AddFault(std::string("the profile's ") + h.what + " (" + std::to_string(h.held) + ") are not what is stored (" +
+                     std::to_string(stored) + ")");
     }
 }
 

@@ -7,7 +7,8 @@
 //     the next start finds it (StoreCheck.h), and after a data clearing too;
 //   - no error-level log line except those the run provokes on purpose, no malformed stored value read
 //     (a screen whose template the assets do not have yet is listed, not counted);
-//   - no dialog on the stack that was destroyed behind its back; gems never below zero;
+//   - no dialog on the stack that was destroyed behind its back; gems never below zero, and on the home
+//     scene the profile's gems, level and experience are what the store holds;
 //   - no screen on which nothing takes a press for a minute of play, no game board that stays busy
 //     (taking no move) for half a minute;
 //   - at the end, the store as a kill leaves it.
@@ -86,6 +87,7 @@ private:
     void BeginActions(const Source& next, bool& exhausted);
     void StepFrame();
     void AfterFrame();
+    void CheckProfile();
     void Restart(const char* why);
     void CheckStore(const std::string& when);
     void Log(const std::string& line);

@@ -9,6 +9,11 @@
 
 namespace monkey {
 
+bool ScreenWatch::AtHome() {
+    if (!home_) home_ = engine::FindObjectOfType<MainScene>();
+    return home_ && home_->isActiveAndEnabled();
+}
+
 std::string ScreenWatch::Name() {
     std::string name = engine::Runtime::Get().ActiveScene().name();
     if (!home_) home_ = engine::FindObjectOfType<MainScene>();

@@ -13,6 +13,8 @@ namespace monkey {
 class ScreenWatch {
 public:
     std::string Name();
+    // The home scene is up (its start has read the profile).
+    bool AtHome();
 
 private:
     engine::Ref<MainScene> home_;

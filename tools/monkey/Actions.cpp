@@ -48,6 +48,25 @@ bool ParsePath(const std::vector<std::string>& words, std::vector<engine::Vector
     return points.size() >= 2;
 }
 
+constexpr std::pair<const char*, engine::KeyCode> kKeys[] = {
+    {"W", engine::KeyCode::W},           {"A", engine::KeyCode::A},
+    {"S", engine::KeyCode::S},           {"D", engine::KeyCode::D},
+    {"Up", engine::KeyCode::UpArrow},    {"Down", engine::KeyCode::DownArrow},
+    {"Left", engine::KeyCode::LeftArrow}, {"Right", engine::KeyCode::RightArrow},
+    {"Space", engine::KeyCode::Space},   {"Shift", engine::KeyCode::LeftShift},
+    {"Return", engine::KeyCode::Return}, {"Tab", engine::KeyCode::Tab},
+    {"Backspace", engine::KeyCode::Backspace},
+};
+
+bool ParseKey(const std::string& name, engine::KeyCode& out) {
+    for (const auto& [keyName, code] : kKeys)
+        if (name == keyName) {
+            out = code;
+            return true;
+        }
+    return false;
+}
+
 bool ParseNumber(const std::vector<std::string>& words, int& value) {
     if (words.size() != 2) return false;
     try {
@@ -80,7 +99,8 @@ void ActionPlayer::Restarted() {
 }
 
 bool ActionPlayer::Begin(const std::string& line, std::string& error) {
-    std::istringstream in(line.substr(0, line.find('#')));
+    const std::string text = line.substr(0, line.find('#'));
+    std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     error.clear();
@@ -103,6 +123,13 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
     } else if (verb == "back" && words.size() == 1) {
         input_->Key(engine::KeyCode::Escape);
         ++inputs_;
+    } else if (engine::KeyCode key; verb == "key" && words.size() >= 2 && ParseKey(words[1], key) &&
+                                        ParseOption(words, 2, "hold", count)) {
+        input_->KeyDown(key).Wait(count - 1).KeyUp(key);
+        ++inputs_;
+    } else if (verb == "type" && words.size() >= 2) {
+        input_->Type(text.substr(text.find("type") + 5));
+        ++inputs_;
     } else if (verb == "wait" && ParseCount(words, count)) {
         waitFrames_ = count;
     } else if (verb == "pause" && ParseCount(words, count) && count > 0) {
@@ -114,7 +141,7 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
         if (onKill) onKill();
     } else if (verb == "ads" && words.size() == 2 && (words[1] == "off" || words[1] == "on")) {
         AdNetwork::SetAvailable(words[1] == "on");
-    } else if (AdAnswers::Policy policy; verb == "ads" && AdAnswers::ParsePolicy(line.substr(line.find("ads") + 3), policy)) {
+    } else if (AdAnswers::Policy policy; verb == "ads" && AdAnswers::ParsePolicy(text.substr(text.find("ads") + 3), policy)) {
         ads_.SetPolicy(policy);
     } else {
         error = "not an action: " + line;

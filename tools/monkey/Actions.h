@@ -5,6 +5,8 @@
 //   drag 100,200 300,200 [steps 6]  press, move there in `steps` frames, release
 //   path 100,200 200,200 200,300 [steps 3]   press, move through each point in turn, release
 //   back                            the device back key: down one frame, up the next
+//   key W [hold 30]                 a key held for `hold` frames (1): W A S D, arrows, Space, Shift, Return, Tab
+//   type some text                  the rest of the line (up to a "#") typed into the focused text field
 //   wait 30                         frames without input
 //   pause 40                        the app in the background for 40 frames, then back
 //   clock 3600                      the calendar jumps by that many seconds (back when negative)

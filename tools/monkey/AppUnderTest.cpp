@@ -23,7 +23,7 @@ AppUnderTest::~AppUnderTest() {
     engine::Runtime::Get().Reset();
 }
 
-void AppUnderTest::Start(const std::function<void()>& prepare) {
+void AppUnderTest::Start(const std::function<void()>& prepare, const std::string& scene) {
     if (running_) Kill();
     engine::Runtime::Get().Reset();
     // What a new process starts without: the managers made on first use, the event bus, the quit.
@@ -50,7 +50,7 @@ void AppUnderTest::Start(const std::function<void()>& prepare) {
         engine::Debug::LogError("no usable scene list (Scenes/build.json)");
         return;
     }
-    engine::SceneManager::LoadScene(engine::SceneManager::BuildList().front());
+    engine::SceneManager::LoadScene(scene.empty() ? engine::SceneManager::BuildList().front() : scene);
 }
 
 void AppUnderTest::Frame() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/testing/harness.h"
 
@@ -28,9 +29,9 @@ public:
     AppUnderTest& operator=(const AppUnderTest&) = delete;
 
     // A new process: fresh runtime and process-wide state, the store read from the file, the game's
-    // random source seeded for this life, the first scene of the build loaded. `prepare` runs after
-    // the store opened and before the scene loads.
-    void Start(const std::function<void()>& prepare = {});
+    // random source seeded for this life, the first scene of the build loaded (or `scene`, as the
+    // app's --scene option does). `prepare` runs after the store opened and before the scene loads.
+    void Start(const std::function<void()>& prepare = {}, const std::string& scene = {});
     // One frame, then the frame's save and `settle`; the fake clock moves by the frame time.
     void Frame();
     // Runs after each frame's save, before the clock moves: waits for the outside services; false

@@ -14,6 +14,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/testing/asset_overlay.h"
 #include "engine/testing/harness.h"
 #include "foundation/ads/AdNetwork.h"
@@ -295,11 +296,20 @@ void Monkey::Restart(const char* why) {
     CheckStore(std::string("after a ") + why);
     ads_->Forget();
     services_->NewProcess();
-    app_->Start();
+    app_->Start({}, NextScene());
     ++report_.lives;
     player_->Restarted();
+    noTargetsSince_ = -1;
     busyFrames_.assign(std::size(kBoards), 0);
     clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
+}
+
+std::string Monkey::NextScene() {
+    const auto& build = engine::SceneManager::BuildList();
+    if (!options_.otherScenes || build.size() < 2 || rng_() % 4 != 0) return {};
+    const std::string& scene = build[1 + rng_() % (build.size() - 1)];
+    Log("# the app starts in scene " + scene);
+    return scene;
 }
 
 void Monkey::CheckStore(const std::string& when) {
@@ -335,7 +345,8 @@ void Monkey::WatchForStuck(size_t targets) {
     if (noTargetsSince_ < 0) noTargetsSince_ = frame_;
     if (frame_ - noTargetsSince_ < options_.stuckFrames) return;
     AddFault("stuck: nothing on " + screen_ + " takes a press for " + std::to_string(options_.stuckFrames) + " frames");
-    noTargetsSince_ = frame_;
+    // As a stuck player would, the run kills the app and goes on.
+    Restart("kill");
 }
 
 void Monkey::KeepSlowFrame(double milliseconds, bool sceneLoaded) {

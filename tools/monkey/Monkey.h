@@ -57,6 +57,10 @@ struct Options {
     size_t keptActions = 300;
     // Parts of error lines the run provokes on purpose.
     std::vector<std::string> expectedErrors;
+    // Some starts of the app open another scene of the build, as its --scene option does: screens no
+    // button leads to yet. Their network traffic (the lobby's) is not waited for, so such a run may
+    // not replay exactly.
+    bool otherScenes = false;
     // A screen on which nothing takes a press for this many frames is stuck.
     long stuckFrames = 3600;
     // Where each action line goes as it begins (with its frame), and each log line, for following a
@@ -89,6 +93,8 @@ private:
     void AfterFrame();
     void CheckProfile();
     void Restart(const char* why);
+    // The scene the next start opens: "" for the first of the build.
+    std::string NextScene();
     void CheckStore(const std::string& when);
     void Log(const std::string& line);
     void AddFault(const std::string& what);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/input_field.h"
 #include "tools/monkey/Targets.h"
 
 namespace monkey {
@@ -97,6 +98,17 @@ std::string RandomPlayer::Next(size_t& targetCount) {
     };
 
     const int roll = Percent();
+    // A focused text field gets text now and then: odd, long, foreign and hostile texts.
+    if (engine::InputField::Focused() && Percent() < 300) {
+        static const char* const kTexts[] = {
+            "hello", "Ёжик в тумане", "漢字かな交じり文", "हिन्दी पाठ", "😀🎲", "' OR 1=1 --", "%s%n%x", "{0}{1:D2}",
+            "<color=red>x</color>", "../../etc/passwd", "a@b.c", "  ", "1e309", "-2147483648",
+        };
+        gapDue_ = true;
+        if (Percent() < 200) return Percent() < 500 ? "key Backspace" : "key Return";
+        if (Percent() < 100) return "type " + std::string(static_cast<size_t>(range(100, 400)), 'x');
+        return std::string("type ") + kTexts[range(0, static_cast<int>(std::size(kTexts)) - 1)];
+    }
     if (roll < 550 || roll >= 976) {
         gapDue_ = true;
         if (const Target* t = pick(false)) {
@@ -130,6 +142,13 @@ std::string RandomPlayer::Next(size_t& targetCount) {
     if (roll < 815) {
         gapDue_ = true;
         return "back";
+    }
+    // The keys the lobby walks and jumps with.
+    if (roll < 830) {
+        static const char* const kKeys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Shift"};
+        gapDue_ = true;
+        return std::string("key ") + kKeys[range(0, static_cast<int>(std::size(kKeys)) - 1)] + " hold " +
+               std::to_string(range(1, 90));
     }
     if (roll < 915) return "wait " + std::to_string(range(10, 120));
     if (roll < 935) return "wait " + std::to_string(range(300, 900));

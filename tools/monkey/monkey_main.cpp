@@ -1,10 +1,11 @@
 // monkey: one random run over the whole app, printing its report.
 //
-//   monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace] [--script FILE]
+//   monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace] [--script FILE] [--home-only]
 //
 // --script plays the action lines of FILE instead of random ones (a fault's last actions, as the
 // report prints them: a leading frame stamp "f123" is skipped, and so are "#" comments).
-// --seconds ends the run after that much wall time even before its frames are played; --trace prints
+// Some starts open another scene of the build (--home-only: none). --seconds ends the run after that
+// much wall time even before its frames are played; --trace prints
 // every action as it begins, with its frame and the screen it was chosen on, and the app's log. The exit code
 // is 0 for a clean run and 2 when it saw faults.
 #include <cctype>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace] [--script FILE]\n";
+    "usage: monkey [--seed N] [--frames N] [--seconds S] [--data-dir DIR] [--trace] [--script FILE] [--home-only]\n";
 
 // The file's action lines without their frame stamps.
 bool ReadScript(const std::string& path, std::string& out) {
@@ -37,11 +38,16 @@ bool ReadScript(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     monkey::Options options;
     options.frames = 20000;
+    options.otherScenes = true;
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--trace") {
             options.trace = stdout;
+            continue;
+        }
+        if (arg == "--home-only") {
+            options.otherScenes = false;
             continue;
         }
         if (i + 1 >= argc) {

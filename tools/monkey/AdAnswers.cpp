@@ -60,8 +60,9 @@ AdAnswers::Policy AdAnswers::Decide() {
 bool AdAnswers::Present(AdNetwork::Kind kind, int requestId) {
     ++requests_;
     const Policy policy = Decide();
-    std::string what = std::string("ad request ") + std::to_string(requestId) +
-                       (kind == AdNetwork::Kind::Rewarded ? " (video): " : " (interstitial): ") + ModeName(policy.mode);
+    // Without the request id, which goes on counting from one run to the next in a process.
+    std::string what = std::string(kind == AdNetwork::Kind::Rewarded ? "a video ad: " : "an interstitial ad: ") +
+                       ModeName(policy.mode);
     switch (policy.mode) {
         case Mode::None:
             note_(what);

@@ -14,6 +14,9 @@ std::string Report::Text() const {
                   seed, frames, frames / 60.0, seconds, inputs, adRequests, lives, quits, kills, clears,
                   screens.size(), faults.size());
     out += line;
+    std::snprintf(line, sizeof line, "replay: --seed %u --frames %ld (digest %016llx)\n", seed, frames,
+                  static_cast<unsigned long long>(digest));
+    out += line;
 
     std::vector<std::pair<std::string, ScreenVisit>> visits(screens.begin(), screens.end());
     std::sort(visits.begin(), visits.end(),

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "accounts/AppManager.h"
-#include "arena3d/GameManager.h"
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/GameManager.h"
+#include "arena3d/lobby/PlayerInputController.h"
 #include "engine/core/component.h"
 #include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"

@@ -10,6 +10,7 @@
 // names are load errors. Colours are "#RRGGBB" / "#RRGGBBAA" or [r,g,b,a] (0..1); vectors are arrays.
 #pragma once
 
+#include <charconv>
 #include <concepts>
 #include <functional>
 #include <string>
@@ -96,8 +97,15 @@ private:
         thread_local std::string text;
         if constexpr (std::is_same_v<A, std::string>) text = a;
         else if constexpr (std::is_same_v<A, bool>) text = a ? "true" : "false";
+        else if constexpr (std::is_same_v<A, Vector2>) text = ShortestText(a.x) + "," + ShortestText(a.y);
         else text = std::to_string(a);
         return &text;
+    }
+    // The shortest text that reads back as the same float.
+    static std::string ShortestText(float v) {
+        char buffer[32];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        return std::string(buffer, ec == std::errc() ? end : buffer);
     }
     template <class T>
     static std::string_view TypeLabel() {

@@ -92,6 +92,17 @@ bool ParseArg(const std::string* text, std::string& out) {
     return true;
 }
 
+bool ParseArg(const std::string* text, Vector2& out) {
+    if (!text) return false;
+    size_t comma = text->find(',');
+    if (comma == std::string::npos) return false;
+    std::string x = text->substr(0, comma), y = text->substr(comma + 1);
+    Vector2 value;
+    if (!ParseNumber(&x, value.x) || !ParseNumber(&y, value.y)) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace detail
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 //   REGISTER_METHOD_ARG(GameList, OnClickStartGame, int);  // void GameList::OnClickStartGame(int)
 //
 // A template call names "Pause.OnClickHome"; its "arg" (or the event's own argument) is converted to
-// the method's argument type (int, float, bool or std::string).
+// the method's argument type (int, float, bool, std::string or Vector2 written "x,y").
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ bool ParseArg(const std::string* text, int& out);
 bool ParseArg(const std::string* text, float& out);
 bool ParseArg(const std::string* text, bool& out);
 bool ParseArg(const std::string* text, std::string& out);
+bool ParseArg(const std::string* text, Vector2& out);  // "x,y"
 }  // namespace detail
 
 }  // namespace engine

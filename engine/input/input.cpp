@@ -26,6 +26,7 @@ struct State {
     Vector2 mouse;
     int touches = 0;
     bool cursorLocked = false;
+    bool cursorConfined = false;
     std::vector<InputEvent> queue;
     std::vector<std::pair<Input::SourceId, std::function<void()>>> sources;
     Input::SourceId nextSource = 0;
@@ -36,6 +37,7 @@ struct State {
         mouse = {};
         touches = 0;
         cursorLocked = false;
+        cursorConfined = false;
         queue.clear();
     }
 };
@@ -192,6 +194,10 @@ void Input::Queue(InputEvent event) { Installed().queue.push_back(std::move(even
 void Input::SetCursorLocked(bool locked) { S().cursorLocked = locked; }
 
 bool Input::cursorLocked() { return S().cursorLocked; }
+
+void Input::SetCursorConfined(bool confined) { S().cursorConfined = confined; }
+
+bool Input::cursorConfined() { return S().cursorConfined; }
 
 Input::SourceId Input::AddSource(std::function<void()> pump) {
     State& s = Installed();

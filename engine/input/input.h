@@ -43,6 +43,9 @@ public:
     // A locked cursor is hidden and held in the window (the window layer applies it).
     static void SetCursorLocked(bool locked);
     static bool cursorLocked();
+    // A confined cursor stays visible but cannot leave the window.
+    static void SetCursorConfined(bool confined);
+    static bool cursorConfined();
 
     // Something that queues events right before they are applied each frame (a scripted source).
     using SourceId = uint64_t;

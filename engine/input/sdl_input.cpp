@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
+#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_video.h>
 
 #include "engine/input/input.h"
 
@@ -52,9 +54,19 @@ void SdlInput::ApplyCursorLock() {
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
 }
 
+void SdlInput::ApplyCursorConfinement(const SDL_Event& event) {
+    if (Input::cursorConfined() == cursorConfined_) return;
+    SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+    if (!window) window = SDL_GetKeyboardFocus();
+    if (!window) return;
+    cursorConfined_ = Input::cursorConfined();
+    SDL_SetWindowGrab(window, cursorConfined_ ? SDL_TRUE : SDL_FALSE);
+}
+
 bool SdlInput::Handle(const SDL_Event& event, Vector2 windowSize) {
     using Kind = InputEvent::Kind;
     ApplyCursorLock();
+    ApplyCursorConfinement(event);
     auto pointer = [&](Kind kind, int button, float x, float y) {
         InputEvent e;
         e.kind = kind;

@@ -1,7 +1,8 @@
 // Feeds SDL's mouse, touch, keyboard and text events into Input. Touches drive the pointer too: the
 // first finger down acts as the primary button until it lifts. Mouse events SDL makes up from touches
 // are ignored, so a tap is not seen twice. A cursor the game locks (Input::SetCursorLocked) is put in
-// relative mode: hidden and held in the window.
+// relative mode: hidden and held in the window; a confined one (Input::SetCursorConfined) is grabbed
+// by the window it moves in.
 #pragma once
 
 #include <functional>
@@ -25,9 +26,11 @@ public:
 
 private:
     void ApplyCursorLock();
+    void ApplyCursorConfinement(const SDL_Event& event);
 
     WindowToCanvas toCanvas_;
     bool cursorLocked_ = false;
+    bool cursorConfined_ = false;
     std::optional<SDL_FingerID> primaryFinger_;
 };
 

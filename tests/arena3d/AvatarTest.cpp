@@ -4,9 +4,9 @@
 #include <functional>
 #include <set>
 
-#include "arena3d/GameManager.h"
-#include "arena3d/PhotonPlayerController.h"
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/GameManager.h"
+#include "arena3d/lobby/PhotonPlayerController.h"
+#include "arena3d/lobby/PlayerInputController.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/data/templates.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "accounts/AppManager.h"
-#include "arena3d/GameManager.h"
-#include "arena3d/PhotonPlayerController.h"
+#include "arena3d/lobby/GameManager.h"
+#include "arena3d/lobby/PhotonPlayerController.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"

@@ -1,8 +1,8 @@
 #include "LobbyFixture.h"
 
-#include "arena3d/MobilePlayerInputController.h"
-#include "arena3d/PlayerInput.h"
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/MobilePlayerInputController.h"
+#include "arena3d/lobby/PlayerInput.h"
+#include "arena3d/lobby/PlayerInputController.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/follow_camera.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arena3d/PlayerTexts.h"
+#include "arena3d/common/PlayerTexts.h"
 
 namespace Web3MultiplayerRPG {
 namespace {

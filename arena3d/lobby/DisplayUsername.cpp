@@ -1,6 +1,6 @@
-#include "arena3d/DisplayUsername.h"
+#include "arena3d/lobby/DisplayUsername.h"
 
-#include "arena3d/PlayerTexts.h"
+#include "arena3d/common/PlayerTexts.h"
 #include "engine/data/fields.h"
 
 namespace Web3MultiplayerRPG {

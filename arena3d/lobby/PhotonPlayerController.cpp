@@ -1,12 +1,12 @@
-#include "arena3d/PhotonPlayerController.h"
+#include "arena3d/lobby/PhotonPlayerController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "arena3d/PlayerInputController.h"
-#include "arena3d/PlayerTexts.h"
-#include "arena3d/Web3User.h"
+#include "arena3d/lobby/PlayerInputController.h"
+#include "arena3d/common/PlayerTexts.h"
+#include "arena3d/common/Web3User.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/fields.h"

@@ -1,11 +1,13 @@
-#include "arena3d/MobilePlayerInputController.h"
+#include "arena3d/lobby/MobilePlayerInputController.h"
 
-#include "arena3d/PlayerInput.h"
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/PlayerInput.h"
+#include "arena3d/lobby/PlayerInputController.h"
 
 namespace Web3MultiplayerRPG {
 
 REGISTER_COMPONENT(MobilePlayerInputController);
+REGISTER_METHOD_ARG(MobilePlayerInputController, VirtualMoveInput, engine::Vector2);
+REGISTER_METHOD_ARG(MobilePlayerInputController, VirtualLookInput, engine::Vector2);
 
 void MobilePlayerInputController::SetInputController(PlayerInputController* newPlayerInputController,
                                                      PlayerInput* newPlayerInput) {

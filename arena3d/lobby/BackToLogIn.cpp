@@ -1,4 +1,4 @@
-#include "arena3d/BackToLogIn.h"
+#include "arena3d/lobby/BackToLogIn.h"
 
 #include "engine/scene/scene_manager.h"
 

@@ -1,4 +1,4 @@
-#include "arena3d/PlayerTexts.h"
+#include "arena3d/common/PlayerTexts.h"
 
 #include "engine/render/utf8.h"
 #include "engine/text/format.h"

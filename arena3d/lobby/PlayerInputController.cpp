@@ -1,4 +1,4 @@
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/PlayerInputController.h"
 
 #include "engine/data/fields.h"
 #include "engine/input/input.h"

@@ -1,6 +1,6 @@
-#include "arena3d/TransactionPanel.h"
+#include "arena3d/lobby/TransactionPanel.h"
 
-#include "arena3d/PlayerTexts.h"
+#include "arena3d/common/PlayerTexts.h"
 #include "engine/data/fields.h"
 
 namespace Web3MultiplayerRPG {

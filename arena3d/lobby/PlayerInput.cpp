@@ -1,6 +1,6 @@
-#include "arena3d/PlayerInput.h"
+#include "arena3d/lobby/PlayerInput.h"
 
-#include "arena3d/PlayerInputController.h"
+#include "arena3d/lobby/PlayerInputController.h"
 #include "engine/core/time.h"
 #include "engine/data/fields.h"
 #include "engine/input/input.h"

@@ -1,4 +1,4 @@
-#include "arena3d/Web3User.h"
+#include "arena3d/common/Web3User.h"
 
 namespace Web3MultiplayerRPG {
 

@@ -1,6 +1,6 @@
-#include "arena3d/VirtualButton.h"
+#include "arena3d/lobby/VirtualButton.h"
 
-#include "arena3d/MobilePlayerInputController.h"
+#include "arena3d/lobby/MobilePlayerInputController.h"
 #include "engine/data/fields.h"
 
 namespace Web3MultiplayerRPG {

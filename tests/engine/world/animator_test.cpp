@@ -3,6 +3,7 @@
 #include "engine/world/animator.h"
 #include "engine/world/follow_camera.h"
 #include "engine/world/humanoid_pose.h"
+#include "engine/world/triggered_pose.h"
 #include "world_fixture.h"
 
 namespace engine::world {
@@ -78,6 +79,45 @@ TEST_F(AnimatorTest, APoseDriverSwingsTheLegsOnlyWhileMoving) {
         EXPECT_NEAR(legL->transform()->localEulerAngles.x, -legR->transform()->localEulerAngles.x, 1e-3);
     }
     EXPECT_GT(widest, 30);
+}
+
+TEST_F(AnimatorTest, ATriggeredPoseFollowsItsKeysScaledByItsLayer) {
+    GameObject* arm = GameObject::Create("arm", animator->gameObject());
+    animator->layers = {"Base Layer", "AttackLayer"};
+    auto* swing = animator->gameObject()->AddComponent<TriggeredPose>();
+    swing->trigger = "ATTACK";
+    swing->layer = "AttackLayer";
+    swing->part = arm;
+    swing->turn = {-100, 0, 0};
+    swing->duration = 0.5f;
+    swing->keys = {{0, 0}, {0.5f, 1}, {1, 0}};
+    int layer = animator->GetLayerIndex("AttackLayer");
+    h.Step(5);
+    EXPECT_EQ(arm->transform()->localEulerAngles.x, 0) << "at rest before any trigger";
+    animator->SetLayerWeight(layer, 1);
+    animator->SetTrigger(Animator::StringToHash("ATTACK"));
+    h.Step(15);  // a quarter second: the top of the swing
+    EXPECT_NEAR(arm->transform()->localEulerAngles.x, -100, 2);
+    animator->SetLayerWeight(layer, 0.5f);
+    h.Step();
+    EXPECT_NEAR(arm->transform()->localEulerAngles.x, -50, 2) << "half the layer, half the motion";
+    h.Step(30);
+    EXPECT_EQ(arm->transform()->localEulerAngles.x, 0) << "the last key's amount stays";
+}
+
+TEST_F(AnimatorTest, ATriggeredPoseWithoutRestartHappensOnce) {
+    GameObject* lid = GameObject::Create("lid", animator->gameObject());
+    auto* open = animator->gameObject()->AddComponent<TriggeredPose>();
+    open->trigger = "OPEN";
+    open->part = lid;
+    open->turn = {-90, 0, 0};
+    open->restart = false;
+    animator->SetTrigger(Animator::StringToHash("OPEN"));
+    h.Step(40);
+    EXPECT_FLOAT_EQ(lid->transform()->localEulerAngles.x, -90);
+    animator->SetTrigger(Animator::StringToHash("OPEN"));
+    h.Step();
+    EXPECT_FLOAT_EQ(lid->transform()->localEulerAngles.x, -90) << "a second trigger does not close and reopen it";
 }
 
 TEST_F(AnimatorTest, FollowCameraSitsBehindItsTargetAfterTheTargetMoved) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "accounts/AppManager.h"
 #include "arena3d/lobby/GameManager.h"
 #include "arena3d/lobby/PhotonPlayerController.h"
@@ -19,7 +19,6 @@
 #include "engine/core/runtime.h"
 #include "engine/device/application.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/pump.h"
@@ -38,7 +37,7 @@ using Web3MultiplayerRPG::GameManager;
 
 inline constexpr const char* kAnnAddress = "0x3f5ce5fbfe3e9af3971dd833d26ba9b5c936f0be";
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public arena3d_test::SceneTest {
 protected:
     LobbyTest() {
         std::string error;
@@ -49,7 +48,6 @@ protected:
     ~LobbyTest() override {
         engine::Runtime::Get().Reset();
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        display.reset();
     }
 
     bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 5); }
@@ -62,24 +60,12 @@ protected:
     }
 
     GameManager* manager() { return engine::FindObjectOfType<GameManager>(); }
-    GameObject* Find(const std::string& path) {
-        for (GameObject* root : engine::AllRootObjects()) {
-            if (path == root->name) return root;
-            if (path.rfind(root->name + "/", 0) == 0)
-                if (GameObject* o = root->Find(path.substr(root->name.size() + 1))) return o;
-        }
-        return nullptr;
-    }
     std::string TextAt(const std::string& path) {
         GameObject* o = Find(path);
         auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
         return text ? text->text : "<none>";
     }
     static bool InScene(const std::string& name) { return engine::SceneManager::GetActiveScene().name() == name; }
-    bool Shown(const std::string& path) {
-        GameObject* o = Find(path);
-        return o && o->activeInHierarchy();
-    }
 
     // Loads the lobby and waits until the own avatar stands in the room.
     GameObject* EnterLobby() {
@@ -124,28 +110,10 @@ protected:
         return avatar;
     }
 
-    Vector2 ScreenOf(glm::vec3 world) {
-        glm::vec3 s = engine::world::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
     Vector2 ScreenOfBody(GameObject* avatar) { return ScreenOf(Transform3D(avatar->transform()).position() + glm::vec3(0, 1.0f, 0)); }
 
-    void OpenDisplay() {
-        std::string error;
-        display = engine::Display::Open({.headless = true, .width = 450, .height = 800}, error);
-        ASSERT_TRUE(display) << error;
-    }
-    void Shot(const std::string& name) {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-        std::filesystem::create_directories(folder);
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
-    }
-
-    engine::testing::Harness h;
     rooms::RoomServer server;
     std::vector<std::unique_ptr<Peer>> peers;
-    std::unique_ptr<engine::Display> display;
 };
 
 }  // namespace lobby_test

@@ -1,14 +1,12 @@
-// The demo scene in a headless runtime, played with scripted pointer and key input, with a headless
-// display for pictures.
+// The demo scene in a headless runtime, played with scripted pointer and key input.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "../SceneFixture.h"
 #include "arena3d/demo/ChestController.h"
 #include "arena3d/demo/OrcController.h"
 #include "arena3d/demo/PlayerController.h"
@@ -16,7 +14,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/display.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
 #include "engine/world/camera.h"
@@ -31,13 +28,9 @@ using engine::world::Transform3D;
 
 inline constexpr const char* kWalletAddress = "0x3f5ce5fbfe3e9af3971dd833d26ba9b5c936f0be";
 
-class DemoTest : public ::testing::Test {
+class DemoTest : public arena3d_test::SceneTest {
 protected:
     DemoTest() { EXPECT_TRUE(engine::SceneManager::LoadBuildList()); }
-    ~DemoTest() override {
-        engine::Runtime::Get().Reset();
-        display.reset();
-    }
 
     void EnterDemo() {
         engine::SceneManager::LoadScene("DemoScene");
@@ -45,14 +38,6 @@ protected:
         ASSERT_TRUE(player()) << "no player in the demo scene";
     }
 
-    GameObject* Find(const std::string& path) {
-        for (GameObject* root : engine::AllRootObjects()) {
-            if (path == root->name) return root;
-            if (path.rfind(root->name + "/", 0) == 0)
-                if (GameObject* o = root->Find(path.substr(root->name.size() + 1))) return o;
-        }
-        return nullptr;
-    }
     PlayerController* player() { return engine::FindObjectOfType<PlayerController>(); }
     OrcController* orc() { return engine::FindObjectOfType<OrcController>(); }
     ChestController* chest() { return engine::FindObjectOfType<ChestController>(); }
@@ -84,29 +69,9 @@ protected:
         h.Step(kSwingFrames);
     }
 
-    Vector2 ScreenOf(glm::vec3 world) {
-        glm::vec3 s = engine::world::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-
-    void OpenDisplay() {
-        std::string error;
-        display = engine::Display::Open({.headless = true, .width = 450, .height = 800}, error);
-        ASSERT_TRUE(display) << error;
-    }
-    void Shot(const std::string& name) {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-        std::filesystem::create_directories(folder);
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
-    }
-
     static constexpr float kStickRange = 110;
     static constexpr int kSwingFrames = 60;
     static constexpr Vector2 kOpenGround{360, 760};
-
-    engine::testing::Harness h;
-    std::unique_ptr<engine::Display> display;
 };
 
 }  // namespace demo_test

@@ -41,9 +41,10 @@ void BM_Game2SixMergeChainFrames(benchmark::State& state) {
         model->SetIsStart(true);
         harness.Step(30);  // sinking
         Transform* map = screen->Find("board_area/board/map")->transform();
-        const float top = screen->Find("board_area")->transform()->GetWorldCorners()[1].y;
+        // A shot into column 0, tapped halfway down the board area (its top lies under the home's status bar).
+        const auto corners = screen->Find("board_area")->transform()->GetWorldCorners();
         ScriptedInput in;
-        in.Tap({map->TransformPoint(G2Block::CellPosition(0)).x, top - 80});
+        in.Tap({map->TransformPoint(G2Block::CellPosition(0)).x, (corners[0].y + corners[1].y) / 2});
         state.ResumeTiming();
 
         for (int frame = 0; frame < 1200; ++frame) {

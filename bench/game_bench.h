@@ -23,6 +23,8 @@
 #include "foundation/progress/AchiveData.h"
 #include "foundation/progress/TaskData.h"
 #include "foundation/startup/Main.h"
+#include "games/number_merge/game1/Game1DataLoader.h"
+#include "games/number_merge/game2/G2BoardGenerator.h"
 
 namespace game_bench {
 
@@ -38,22 +40,22 @@ inline bool FreshManagers() {
     return ok;
 }
 
-// The main scene loaded as the app starts it, a run of game `gameId` stored with its guide done, and
-// the game's screen made in the page area and started on it.
+// A run of game `gameId` stored with its guide done, then the main scene loaded as the app starts it:
+// the game list resumes the run in its content area. Returns the game's screen.
 inline engine::GameObject* OpenGameScreen(engine::testing::Harness& harness, int gameId, const char* guideKey,
                                           const char* board, const char* life) {
     GlobalEventHandle::ClearAll();
     Main::ResetProcessState();
-    engine::SceneManager::LoadScene("MainScene");
-    harness.Step(2);
+    engine::PlayerPrefs::SetInt(Constant::LOCAL_FIRSTGAME, 1);
     engine::PlayerPrefs::SetInt(guideKey, 1);
     engine::PlayerPrefs::SetString(Constant::LOCAL_OLDGAME, board);
     engine::PlayerPrefs::SetString(Constant::LOCAL_OLDLIFE, life);
-    GM::GetInstance().SetSavedGameID(gameId);
-    engine::GameObject* pages = engine::FindObjectOfType<engine::Canvas>()->gameObject()->Find("Pages");
-    engine::GameObject* screen = engine::Templates::Instantiate(gameId == 1 ? "Prefabs/G001" : "Prefabs/G002", pages);
-    harness.Step(2);
-    return screen;
+    engine::PlayerPrefs::SetInt(Constant::LOCAL_GAMEID, gameId);
+    engine::SceneManager::LoadScene("MainScene");
+    harness.StepSeconds(1);  // the home's opening fade covers the screen until it ends
+    engine::Component* model = gameId == 1 ? static_cast<engine::Component*>(Game1DataLoader::GetInstance())
+                                           : static_cast<engine::Component*>(G2BoardGenerator::GetInstance());
+    return model ? model->gameObject() : nullptr;
 }
 
 class FrameTimes {

@@ -209,7 +209,12 @@ void GM::SetLocalSkinID(int id) {
 }
 
 std::vector<int> GM::GetSkinData() const {
-    return StoredValues::ReadIntList(Constant::LOCALDATA_SKIN_DATA, kSkinDataDefault);
+    std::vector<int> skins = StoredValues::ReadIntList(Constant::LOCALDATA_SKIN_DATA, kSkinDataDefault);
+    // A short list leaves the skins it does not name as they start (locked), never owned.
+    std::vector<int> defaults;
+    StoredValues::ParseIntList(kSkinDataDefault, defaults);
+    for (size_t i = skins.size(); i < defaults.size(); ++i) skins.push_back(defaults[i]);
+    return skins;
 }
 
 bool GM::SetSkinData(int skinID, int status) {

@@ -108,14 +108,14 @@ TEST_F(SkinPageTest, ASkinOwnedMeanwhileIsWornWithoutACharge) {
     EXPECT_EQ(BuyDialog(), nullptr);
 }
 
-TEST_F(SkinPageTest, AnUnlockThatCannotBeStoredChargesNothing) {
+TEST_F(SkinPageTest, AStoredListWithoutTheSkinStillSellsItOnce) {
     GM::GetInstance().AddDiamond(300, false);
     TapSkin(2);
-    PlayerPrefs::SetString(Constant::LOCALDATA_SKIN_DATA, "0");  // a list without skin 2
+    PlayerPrefs::SetString(Constant::LOCALDATA_SKIN_DATA, "0");  // a list without skin 2: it reads as locked
     TapBuy();
-    EXPECT_EQ(GM::GetInstance().Diamond(), 300);
-    EXPECT_EQ(GM::GetInstance().SkinID(), 1);
-    EXPECT_TRUE(harness.Logged("nothing charged"));
+    EXPECT_EQ(GM::GetInstance().Diamond(), 200);
+    EXPECT_EQ(GM::GetInstance().SkinID(), 2);
+    EXPECT_EQ(SkinStates(), "0,0");
 }
 
 TEST_F(SkinPageTest, SkinIdsOutsideTheListDoNothingAndTheCloseButtonCloses) {

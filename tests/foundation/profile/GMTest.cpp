@@ -170,6 +170,13 @@ TEST_F(GMTest, LentSkinExpiresAfterThreeWholeDays) {
     EXPECT_EQ(gm.GetSkinData(), (std::vector<int>{0, 2}));
 }
 
+TEST_F(GMTest, AShortSkinListNeverOwnsTheSkinsItDoesNotName) {
+    PlayerPrefs::SetString(Constant::LOCALDATA_SKIN_DATA, "2");
+    EXPECT_EQ(gm.GetSkinData(), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(gm.SetSkinData(1, 0));
+    EXPECT_EQ(PlayerPrefs::GetString(Constant::LOCALDATA_SKIN_DATA), "0,1");
+}
+
 TEST_F(GMTest, MalformedStoredValuesReadAsDefaultsAndAreRewrittenOnTheNextStore) {
     PlayerPrefs::SetString(Constant::LOCAL_OLDSCORE, "12,x,3");
     PlayerPrefs::SetString(Constant::LOCAL_DATA_INITTIME, "2026-13-40");

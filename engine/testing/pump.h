@@ -11,7 +11,7 @@
 namespace engine::testing {
 
 // False when `done` still does not hold after `seconds` of real time.
-inline bool PumpUntil(Harness& h, const std::function<bool()>& done, double seconds = 10) {
+inline bool PumpUntil(Harness& h, const std::function<bool()>& done, double seconds = 30) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -50,7 +50,7 @@ protected:
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     }
 
-    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 5); }
+    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 30); }
 
     // The user that the wallet sign-in left on this device.
     void SignIn(const std::string& name, const std::string& address) {

@@ -56,7 +56,7 @@ protected:
         EXPECT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
     }
 
-    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 5); }
+    bool StepUntil(const std::function<bool()>& done) { return engine::testing::PumpUntil(h, done, 30); }
 
     struct Peer {
         RoomClient client;

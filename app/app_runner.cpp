@@ -138,6 +138,7 @@ public:
             }
             const engine::Scene* scene = &Runtime::Get().ActiveScene();
             engine::Guarded("a frame", [&] { Runtime::Get().Step(dt); });
+            ApplySleepTimeout();
             // Every frame's changes are committed at its end, so a crash loses at most one frame; a frame
             // that loaded a scene also flushes them to the disk.
             if (&Runtime::Get().ActiveScene() != scene) engine::PlayerPrefs::RequestDurableSave();
@@ -159,6 +160,14 @@ public:
     }
 
 private:
+    // The desktop's screen saver follows the app's sleep setting.
+    void ApplySleepTimeout() {
+        if (display_.headless() || Application::sleepTimeout == appliedSleepTimeout_) return;
+        appliedSleepTimeout_ = Application::sleepTimeout;
+        if (appliedSleepTimeout_ == Application::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+
     static void Pace(Uint64 frameStart, Uint64 frequency) {
         int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
@@ -170,6 +179,7 @@ private:
     engine::Display& display_;
     engine::SdlInput input_;
     Lifecycle lifecycle_;
+    int appliedSleepTimeout_ = 0;  // neither setting: the first frame applies the app's
 };
 
 // Without a reachable desktop SDL falls back to a video driver that shows nothing; a window run would

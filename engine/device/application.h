@@ -36,6 +36,11 @@ public:
     static void SetDataPath(std::filesystem::path dir);  // created when missing
     static const std::filesystem::path& persistentDataPath();
 
+    // Whether the display may dim and sleep while the app runs: NeverSleep keeps it awake, SystemSetting
+    // leaves it to the desktop.
+    enum SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
+    static inline int sleepTimeout = SystemSetting;
+
     static inline int targetFrameRate = 60;
     static inline bool multiTouchEnabled = false;
     static inline bool runInBackground = true;

@@ -126,6 +126,9 @@ HttpResult ResultOf(Transfer& t, CURLcode code) {
         return result;
     }
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        result.contentType = contentType;
     result.body = std::move(t.body);
     return result;
 }

@@ -43,6 +43,7 @@ struct HttpResult {
     HttpError error = HttpError::None;
     std::string errorText;  // why it failed, without the URL (it may carry secrets in its query)
     long status = 0;
+    std::string contentType;  // the Content-Type header, as sent
     std::string body;
     bool answered() const { return error == HttpError::None; }
 };

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
+#include "engine/data/runtime_images.h"
 
 namespace engine {
 
@@ -136,6 +137,10 @@ size_t SpriteCache::Evict(uint64_t frame, uint64_t maxAge) {
 SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
     if (auto it = entries_.find(path); it != entries_.end()) return it->second;
     Entry& entry = entries_[path];
+    if (RuntimeImages::IsRuntimePath(path)) {
+        LoadRuntime(entry, path);
+        return entry;
+    }
     auto file = Resources::Locate(path, {".svg", ".png"});
     if (!file) {
         Debug::LogWarning("sprites: no sprite '" + path + "'");
@@ -159,17 +164,31 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
         }
         entry.ok = entry.size.x > 0 && entry.size.y > 0;
     } else {
-        Picture picture = ToPicture(IMG_Load(file->string().c_str()));
-        if (picture) {
-            int w = 0, h = 0;
-            SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
-            entry.size = {static_cast<float>(w), static_cast<float>(h)};
-            entry.textures[{w, h}] = {picture, 0};
-            entry.ok = true;
-        }
+        KeepBitmap(entry, IMG_Load(file->string().c_str()));
     }
     if (!entry.ok) Debug::LogWarning("sprites: cannot decode " + file->string() + ": " + IMG_GetError());
     return entry;
+}
+
+void SpriteCache::LoadRuntime(Entry& entry, const std::string& path) {
+    const std::string* bytes = RuntimeImages::Find(path);
+    if (!bytes) {
+        Debug::LogWarning("sprites: no picture '" + path + "'");
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    KeepBitmap(entry, IMG_Load_RW(rw, 1));
+    if (!entry.ok) Debug::LogWarning("sprites: cannot decode the picture '" + path + "': " + IMG_GetError());
+}
+
+void SpriteCache::KeepBitmap(Entry& entry, SDL_Surface* surface) {
+    Picture picture = ToPicture(surface);
+    if (!picture) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
+    entry.size = {static_cast<float>(w), static_cast<float>(h)};
+    entry.textures[{w, h}] = {picture, 0};
+    entry.ok = true;
 }
 
 SpriteCache::Texture* SpriteCache::Rasterise(Entry& entry, PixelSize size, const std::string& path, uint64_t frame) {

@@ -2,7 +2,7 @@
 // are drawn, so a still sprite is copied without resampling; a sprite whose size changes from frame to
 // frame (a scale tween, a looping pulse) is drawn from the nearest size it already has (rasterised
 // with some room to grow) until its size holds for a few frames. A few sizes are kept per sprite.
-// PNGs are loaded once.
+// PNGs are loaded once; so are the pictures of engine/data/runtime_images.h ("Runtime/...").
 // Textures not drawn for a while are dropped (`Evict`). A missing or broken sprite is logged once and
 // then draws nothing.
 #pragma once
@@ -69,6 +69,10 @@ private:
     // the next Evict, after the frames that may still point at it; the number dropped.
     size_t DropRetired();
     Entry& Load(const std::string& path);
+    // A picture of engine/data/runtime_images.h.
+    void LoadRuntime(Entry& entry, const std::string& path);
+    // A decoded PNG (or runtime picture) as the entry's one texture; frees the surface.
+    void KeepBitmap(Entry& entry, SDL_Surface* surface);
     Texture* Rasterise(Entry& entry, PixelSize size, const std::string& path, uint64_t frame);
     // Records the ask; true when the size was asked for in each of the last few frames.
     static bool Steady(Entry& entry, PixelSize size, uint64_t frame);

@@ -57,9 +57,28 @@ engine::GameObject* DialogManager::ShowTemplate(const std::string& path, bool is
     return made.object;
 }
 
+void DialogManager::ShowObject(engine::GameObject* obj, bool isIgnoreBack) {
+    if (!obj || IsOpen(obj)) return;
+    engine::GameObject* home = obj->parent();
+    obj->SetActive(true);
+    show(obj, isIgnoreBack);
+    if (!m_childs.empty() && m_childs.back().child.get() == obj) m_childs.back().home = home;
+}
+
+bool DialogManager::IsOpen(const engine::GameObject* dialog) const {
+    for (const DialogData& data : m_childs)
+        if (data.child.get() == dialog) return true;
+    return false;
+}
+
 void DialogManager::Dispose(const DialogData& data) {
     // A dialog closed during its pop-in stops where it is.
     if (data.child) engine::Tweens::Kill(data.child.get(), false);
+    if (data.child && data.home) {
+        data.child->SetParent(data.home.get(), false);
+        data.child->transform()->localScale = {1, 1, 1};
+        data.child->SetActive(false);
+    }
     if (data.parent) {
         engine::Tweens::Kill(data.parent.get(), false);
         engine::Destroy(data.parent.get());

@@ -16,6 +16,8 @@ struct DialogData {
     engine::Ref<engine::GameObject> parent;  // the mask made for this dialog; the dialog hangs under it
     engine::Ref<engine::GameObject> child;   // the dialog
     bool isIgnoreBack = false;
+    // For a dialog of the scene (ShowObject): where it goes back to, hidden, when closed.
+    engine::Ref<engine::GameObject> home;
 };
 
 class DialogManager : public engine::Component {
@@ -32,6 +34,10 @@ public:
     // Makes a dialog from its template in the dialog layer and shows it; nullptr (logged) when there
     // is no dialog layer or the template does not load.
     static engine::GameObject* ShowTemplate(const std::string& path, bool isIgnoreBack);
+    // Shows an object of the scene as a dialog; closing it puts it back under its parent, hidden, so
+    // what refers to it stays valid. Nothing when it is shown already.
+    void ShowObject(engine::GameObject* obj, bool isIgnoreBack);
+    bool IsOpen(const engine::GameObject* dialog) const;
     // Closes the top dialog, then runs `callfunc`; nothing (and no callback) when none is open.
     void Close(const std::function<void()>& callfunc = {});
     // Closes the given dialog wherever it is in the stack; false when it is not open.

@@ -75,6 +75,8 @@ int Language::SystemLanguageCode() {
 }
 
 Language::Language() {
+    // A screen shown before the start-up (the login scene) reads its texts too.
+    if (Configs::TLanguages.empty()) Configs::LoadLanguage();
     if (engine::PlayerPrefs::HasKey(Constant::LOCAL_LANUAGE_ID)) {
         m_id = engine::PlayerPrefs::GetInt(Constant::LOCAL_LANUAGE_ID, kEnglish);
     } else {
@@ -98,9 +100,10 @@ void Language::LoadFont() {
 }
 
 std::string Language::GetText(const std::string& key) {
+    int id = GetInstance().m_id;
     const TLanguage* row = Configs::TLanguages.Find(key);
     if (!row) return "ERROR NO " + key;
-    return Column(*row, GetInstance().m_id);
+    return Column(*row, id);
 }
 
 std::string Language::GetFont() { return GetInstance().m_fonts; }

@@ -18,6 +18,7 @@ void Hide(engine::Image* logo) {
 void Splash::Bind(engine::Fields& f) {
     f.Field("m_logo", m_logo);
     f.Field("m_logo2", m_logo2);
+    f.Field("m_scene", m_scene);
 }
 
 void Splash::Awake() {
@@ -43,9 +44,9 @@ void Splash::Start() {
 }
 
 engine::Routine Splash::LoadScene() {
-    m_async = engine::SceneManager::LoadSceneAsync("MainScene");
+    m_async = engine::SceneManager::LoadSceneAsync(m_scene);
     if (!m_async) {
-        engine::Debug::LogError("splash: the main scene is not in the build");
+        engine::Debug::LogError("splash: the scene " + m_scene + " is not in the build");
         co_return;
     }
     m_async->allowSceneActivation = false;

@@ -1,8 +1,9 @@
-// The first screen: two logos fade in while the main scene loads behind them; the main scene is let
-// in once the first logo is fully shown.
+// The first screen: two logos fade in while the next scene (the main scene unless the scene data
+// names another) loads behind them; it is let in once the first logo is fully shown.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/data/registry.h"
@@ -18,6 +19,7 @@ public:
 
     engine::Ref<engine::Image> m_logo;
     engine::Ref<engine::Image> m_logo2;
+    std::string m_scene = "MainScene";
     bool m_isComplateAni = false;
     std::shared_ptr<engine::AsyncOperation> m_async;
 

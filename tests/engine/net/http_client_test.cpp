@@ -122,6 +122,7 @@ TEST_F(HttpClientTest, AnswerArrivesOnALaterFrameWithStatusBodyAndHeaders) {
     EXPECT_TRUE(result.answered());
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(result.body, "hello:{\"a\":1}");
+    EXPECT_EQ(result.contentType, "text/plain");
     EXPECT_EQ(http.InFlight(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/data/resources.h"
+#include "engine/data/runtime_images.h"
 #include "engine/render/sprite_cache.h"
 #include "render_fixture.h"
 
@@ -70,6 +71,27 @@ TEST_F(RenderTest, PngSpriteLoadsFromTheAssetFolder) {
     display->Render();
     EXPECT_TRUE(Near(Pixel(150, 150), {0, 0, 1, 1}));
     std::filesystem::remove_all(dir);
+}
+
+// A downloaded picture is drawn from memory; bytes that are no picture draw nothing.
+TEST_F(RenderTest, RuntimePicturesDrawFromMemory) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
+    std::string png;
+    std::vector<char> buffer(4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(surface, rw, 0), 0);
+    png.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    std::string green = RuntimeImages::Add(png);
+    std::string broken = RuntimeImages::Add("not a picture");
+    EXPECT_NE(green, broken);
+    Sprite(green, 100, 100, 100, 100);
+    Sprite(broken, 300, 100, 100, 100);
+    display->Render();
+    EXPECT_TRUE(Near(Pixel(150, 150), {0, 1, 0, 1})) << Pixel(150, 150);
+    EXPECT_TRUE(Near(Pixel(350, 150), kBlack)) << Pixel(350, 150);
 }
 
 using Sizes = std::vector<std::pair<int, int>>;

@@ -92,6 +92,24 @@ TEST_F(DialogsTest, ClosingDuringThePopInStopsIt) {
     EXPECT_FALSE(d);
 }
 
+TEST_F(DialogsTest, ASceneObjectShownAsADialogGoesBackHiddenWhenClosed) {
+    GameObject* holder = GameObject::Create("holder");
+    engine::Ref<GameObject> panel = GameObject::Create("panel", holder);
+    panel->SetActive(false);
+    dialogs().ShowObject(panel.get(), false);
+    dialogs().ShowObject(panel.get(), false);  // a second tap while it is open
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_NE(panel->parent(), holder);
+    harness.StepSeconds(0.1f);  // closed during its pop-in
+    PressBack();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parent(), holder);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(panel->transform()->localScale.x, 1.0f);
+    EXPECT_FALSE(dialogs().IsShow());
+    EXPECT_EQ(pageBacks, 0);
+}
+
 TEST_F(DialogsTest, ToastsStackNewestLowestAndFadeAfterTwoAndAHalfSeconds) {
     ToastManager::Show("first", false);
     harness.StepSeconds(0.2f);

@@ -2,13 +2,17 @@
 #include "services/backend/operators_standin.h"
 #include "services/backend/standin.h"
 #include "services/common/standin_host.h"
+#include "services/mail/standin.h"
 #include "services/rooms/standin.h"
+#include "services/social/standin.h"
 
 namespace services {
 
 const std::vector<StandInEntry>& StandInList() {
     static const std::vector<StandInEntry> kList = {
+        {"social", 8704, &social::MakeSocialStandIn},
         {"backend", 8701, &backend::MakeBackendStandIn},
+        {"mail", 8705, &mail::MakeMailStandIn},
         {"operators", 8702, &backend::MakeOperatorsStandIn},
         {"rooms", 8703, &rooms::MakeRoomsStandIn},
     };

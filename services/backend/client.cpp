@@ -1,6 +1,5 @@
 #include "services/backend/client.h"
 
-#include <mutex>
 
 #include "engine/core/main_thread.h"
 #include "services/common/secrets.h"
@@ -11,8 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-std::mutex currentMutex;
-std::shared_ptr<Client> current;
+services::Slot<Client> installed;
 
 Error Unsent(const engine::net::HttpResult& r) {
     Error e;
@@ -62,25 +60,17 @@ Endpoints Endpoints::FromSettings(const services::Settings& settings, std::strin
     Endpoints e;
     e.url = std::move(url);
     e.operatorsUrl = std::move(operatorsUrl);
-    int timeoutMs = static_cast<int>(e.timeout.count());
     settings.Read("backend", "titleId", e.titleId);
-    settings.Read("backend", "timeoutMs", timeoutMs, 100, 600000);
-    e.timeout = std::chrono::milliseconds(timeoutMs);
+    settings.Read("backend", "timeoutMs", e.timeout, 100, 600000);
     return e;
 }
 
 Client::Client(Endpoints endpoints, engine::net::HttpClient* http)
     : endpoints_(std::move(endpoints)), http_(http ? http : &engine::net::HttpClient::Shared()) {}
 
-std::shared_ptr<Client> Client::Current() {
-    std::lock_guard lock(currentMutex);
-    return current;
-}
+std::shared_ptr<Client> Client::Current() { return installed.Get(); }
 
-void Client::SetCurrent(std::shared_ptr<Client> client) {
-    std::lock_guard lock(currentMutex);
-    current = std::move(client);
-}
+void Client::SetCurrent(std::shared_ptr<Client> client) { installed.Set(std::move(client)); }
 
 void Client::Logout() {
     ticket_.clear();
@@ -247,6 +237,17 @@ void Client::GetUserAccountInfo(const std::string& playFabId, Owner owner, Done<
              const json& info = data.at("UserInfo");
              AccountInfo result{TextOf(info, "PlayFabId"), info.value("Created", std::string()), info};
              return Deliver(done, result);
+         },
+         std::move(fail));
+}
+
+void Client::RequestWithdrawal(const std::string& amountText, const std::string& contractId, const std::string& requestId,
+                               Owner owner, Done<std::string> done, Fail fail) {
+    json body = {{"AmountText", amountText}, {"ContractID", contractId}, {"RequestId", requestId}};
+    Call(endpoints_.operatorsUrl + "/Withdraw", true, body, std::move(owner),
+         [done = std::move(done)](const json& data) {
+             if (!data.value("Sent", false)) throw json::other_error::create(501, "not sent", nullptr);
+             return Deliver(done, TextOf(data, "VADAZAZO"));
          },
          std::move(fail));
 }

@@ -97,6 +97,11 @@ public:
                             Done<nlohmann::json> done, Fail fail);
     // From the operators' trusted server, for the signed-in player.
     void GetUserAccountInfo(const std::string& playFabId, Owner owner, Done<AccountInfo> done, Fail fail);
+    // A withdraw request to the operators' trusted server (services/mail/withdraw.h): the amount as
+    // typed, the linked wallet address ("" for none) and the request's id; `done` gets the balance
+    // left. A request id is answered once, however often it is sent.
+    void RequestWithdrawal(const std::string& amountText, const std::string& contractId, const std::string& requestId,
+                           Owner owner, Done<std::string> done, Fail fail);
 
 private:
     // Reads an answer's data (throwing on a malformed one) into the action to run.

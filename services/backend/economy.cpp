@@ -132,14 +132,13 @@ nlohmann::json CreditToken(const Call& c) {
     return result;
 }
 
-nlohmann::json DebitToken(const Call& c) {
+// Takes the amount from the balance, unless it is below 0, beyond the balance, or `refusal` names why not.
+nlohmann::json Debit(const Call& c, const std::function<const char*(int64_t amount)>& refusal) {
     int64_t amount = c.Integer("amount", INT64_MIN, INT64_MAX);
     int64_t balance = c.Amount("VADAZAZO");
     nlohmann::json result = {{"Amount", amount}};
-    if (amount < 0) {
-        result.update({{"Debited", false}, {"Reason", reason::BadAmount}});
-    } else if (amount > balance) {
-        result.update({{"Debited", false}, {"Reason", reason::NotEnough}});
+    if (const char* refused = amount < 0 ? reason::BadAmount : amount > balance ? reason::NotEnough : refusal(amount)) {
+        result.update({{"Debited", false}, {"Reason", refused}});
     } else {
         balance -= amount;
         c.PutAmount("VADAZAZO", balance);
@@ -147,6 +146,27 @@ nlohmann::json DebitToken(const Call& c) {
     }
     result["VADAZAZO"] = AmountText(balance);
     return result;
+}
+
+nlohmann::json DebitToken(const Call& c) {
+    return Debit(c, [](int64_t) -> const char* { return nullptr; });
+}
+
+// A withdrawal also keeps to the title's smallest amount.
+nlohmann::json DebitWithdrawal(const Call& c) {
+    std::map<std::string, std::string> title = c.store.TitleData();
+    auto minimumText = title.find("maxwithdrawnamount");
+    std::optional<int64_t> minimum = minimumText != title.end() ? ReadAmountText(minimumText->second) : std::nullopt;
+    return Debit(c, [&](int64_t amount) -> const char* {
+        if (!minimum) return reason::NoMinimum;
+        return amount < *minimum ? reason::BelowMinimum : nullptr;
+    });
+}
+
+nlohmann::json RefundWithdrawal(const Call& c) {
+    int64_t balance = Add(c.Amount("VADAZAZO"), c.Integer("amount", 0, INT64_MAX));
+    c.PutAmount("VADAZAZO", balance);
+    return {{"Refunded", true}, {"VADAZAZO", AmountText(balance)}};
 }
 
 nlohmann::json RefillDailyToken(const Call& c) {
@@ -193,15 +213,21 @@ nlohmann::json StartServiceDay(const Call& c) {
 }  // namespace
 
 FunctionOutcome RunServerFunction(StandInStore& store, const std::string& playerId, const std::string& name,
-                                  const nlohmann::json& parameters, const engine::DateTime& now) {
+                                  const nlohmann::json& parameters, const engine::DateTime& now, Caller caller) {
     static const std::map<std::string, std::function<nlohmann::json(const Call&)>> kFunctions = {
         {fn::InitAccount, InitAccount},         {fn::SetVIP, SetVIP},
         {fn::AddVIPBonus, AddVIPBonus},         {fn::CreditToken, CreditToken},
         {fn::DebitToken, DebitToken},           {fn::RefillDailyToken, RefillDailyToken},
         {fn::StampOnlineTime, StampOnlineTime}, {fn::StartServiceDay, StartServiceDay},
+        {fn::DebitWithdrawal, DebitWithdrawal}, {fn::RefundWithdrawal, RefundWithdrawal},
     };
     FunctionOutcome outcome;
     auto it = kFunctions.find(name);
+    if (it != kFunctions.end() && IsOperatorsFunction(name) && caller != Caller::Operators) {
+        outcome.errorName = "NotAuthorized";
+        outcome.errorMessage = "the function is kept for the operators' server";
+        return outcome;
+    }
     if (it == kFunctions.end()) {
         outcome.errorName = "CloudScriptNotFound";
         outcome.errorMessage = "no server function of that name";

@@ -19,8 +19,13 @@ struct FunctionOutcome {
     std::string errorMessage;
 };
 
+// Who asks: a player's session, or the operators' trusted server (which alone may run the
+// withdrawal functions).
+enum class Caller { Player, Operators };
+
 // Runs the named function for `playerId` at the service time `now`; call inside store.Run.
 FunctionOutcome RunServerFunction(StandInStore& store, const std::string& playerId, const std::string& name,
-                                  const nlohmann::json& parameters, const engine::DateTime& now);
+                                  const nlohmann::json& parameters, const engine::DateTime& now,
+                                  Caller caller = Caller::Player);
 
 }  // namespace backend

@@ -16,6 +16,8 @@ bool IsServerKey(std::string_view key) {
     return false;
 }
 
+bool IsOperatorsFunction(std::string_view name) { return name == fn::DebitWithdrawal || name == fn::RefundWithdrawal; }
+
 int64_t VipBonus(int level) {
     static constexpr std::array<int64_t, 6> kBonus = {0, 500'000, 2'000'000, 10'000'000, 500'000'000, 1'000'000'000};
     return level >= 0 && level <= 5 ? kBonus[level] : 0;

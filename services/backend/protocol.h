@@ -31,7 +31,11 @@ inline constexpr const char* DebitToken = "DebitToken";              // {amount}
 inline constexpr const char* RefillDailyToken = "RefillDailyToken";  // {newVIP}: budget from title data
 inline constexpr const char* StampOnlineTime = "StampOnlineTime";    // {count}: "OnlineTime" = server time
 inline constexpr const char* StartServiceDay = "StartServiceDay";    // new day: stamp and budget "0" together
+// Only for the operators' trusted server (Server/ExecuteCloudScript), never for a player's session.
+inline constexpr const char* DebitWithdrawal = "DebitWithdrawal";    // {amount}: within the balance, from the minimum
+inline constexpr const char* RefundWithdrawal = "RefundWithdrawal";  // {amount}: a withdrawal not sent, given back
 }  // namespace fn
+bool IsOperatorsFunction(std::string_view name);
 
 // The level tables: the bonus a bonus pass adds to "YUX" and the tokens one token moment credits, for
 // levels 1 to 5; 0 for any other level.
@@ -48,6 +52,8 @@ inline constexpr const char* NotEnough = "NotEnough";        // a debit beyond t
 inline constexpr const char* BadAmount = "BadAmount";        // a debit below 0
 inline constexpr const char* SameDay = "SameDay";            // the service day has not changed
 inline constexpr const char* Blocked = "Blocked";            // refill condition not met
+inline constexpr const char* BelowMinimum = "BelowMinimum";  // a withdrawal below title "maxwithdrawnamount"
+inline constexpr const char* NoMinimum = "NoMinimum";        // title "maxwithdrawnamount" missing or no number
 }  // namespace reason
 
 // The error envelope's fields.

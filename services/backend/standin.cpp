@@ -188,6 +188,42 @@ struct BackendStandIn::Routes {
         return {{"UserInfo", info}};
     }
 
+    // A server function for `player`; a call that names a CallId is applied once.
+    json RunFunction(const std::string& player, const json& body, Caller caller) const {
+        std::string name = Text(body, "FunctionName", 128);
+        if (name.empty()) throw BadParams("FunctionName is required");
+        std::string callId = Text(body, "CallId", 64);
+        // The operators' calls are kept apart, so a player's call id can never stand in for one of theirs.
+        if (callId.find(':') != std::string::npos) throw BadParams("CallId must not contain ':'");
+        if (caller == Caller::Operators && !callId.empty()) callId = "operators:" + callId;
+        json parameters = body.contains("FunctionParameter") ? body["FunctionParameter"] : json();
+        engine::DateTime now = self.Now();
+        // A refusal rolls the transaction back, so nothing of a refused call is kept.
+        struct Rollback {
+            json answer;
+        };
+        try {
+            return self.store_->Run([&] {
+                if (!callId.empty())
+                    if (std::optional<std::string> earlier = self.store_->CallAnswer(player, callId)) return json::parse(*earlier);
+                FunctionOutcome outcome = RunServerFunction(*self.store_, player, name, parameters, now, caller);
+                json answer = {{"FunctionName", name}, {"Revision", 1}, {"Logs", json::array()}};
+                if (!outcome.errorName.empty()) {
+                    answer["Error"] = {{"Error", outcome.errorName}, {"Message", outcome.errorMessage}};
+                    throw Rollback{answer};
+                }
+                answer["FunctionResult"] = outcome.result;
+                if (!callId.empty()) {
+                    self.store_->PutCallAnswer(player, callId, answer.dump(), now.UnixMilliseconds());
+                    if (++self.keptAnswers_ % 1024 == 0) self.store_->DropCallAnswersBefore(now.UnixMilliseconds() - kKeepAnswersMs);
+                }
+                return answer;
+            });
+        } catch (const Rollback& r) {
+            return r.answer;
+        }
+    }
+
     std::string VerifyFacebookToken(const std::string& token) const;
 
     void Add() const;
@@ -282,35 +318,15 @@ void BackendStandIn::Routes::Add() const {
         return json{{"Data", out}};
     });
     Session("ExecuteCloudScript", [this](const std::string& player, const json& body) {
-        std::string name = Text(body, "FunctionName", 128);
-        if (name.empty()) throw BadParams("FunctionName is required");
-        std::string callId = Text(body, "CallId", 64);
-        json parameters = body.contains("FunctionParameter") ? body["FunctionParameter"] : json();
-        engine::DateTime now = self.Now();
-        // A refusal rolls the transaction back, so nothing of a refused call is kept.
-        struct Rollback {
-            json answer;
-        };
-        try {
-            return self.store_->Run([&] {
-                if (!callId.empty())
-                    if (std::optional<std::string> earlier = self.store_->CallAnswer(player, callId)) return json::parse(*earlier);
-                FunctionOutcome outcome = RunServerFunction(*self.store_, player, name, parameters, now);
-                json answer = {{"FunctionName", name}, {"Revision", 1}, {"Logs", json::array()}};
-                if (!outcome.errorName.empty()) {
-                    answer["Error"] = {{"Error", outcome.errorName}, {"Message", outcome.errorMessage}};
-                    throw Rollback{answer};
-                }
-                answer["FunctionResult"] = outcome.result;
-                if (!callId.empty()) {
-                    self.store_->PutCallAnswer(player, callId, answer.dump(), now.UnixMilliseconds());
-                    if (++self.keptAnswers_ % 1024 == 0) self.store_->DropCallAnswersBefore(now.UnixMilliseconds() - kKeepAnswersMs);
-                }
-                return answer;
-            });
-        } catch (const Rollback& r) {
-            return r.answer;
-        }
+        return RunFunction(player, body, Caller::Player);
+    });
+    // The operators' trusted server runs a function for a player it names.
+    Server("ExecuteCloudScript", [this](const json& body) {
+        std::string player = Text(body, "PlayFabId");
+        if (player.empty()) throw BadParams("PlayFabId is required");
+        if (!self.store_->Run([&] { return self.store_->PlayerCreated(player); }))
+            throw Failure{400, "AccountNotFound", 1001, "no such player"};
+        return RunFunction(player, body, Caller::Operators);
     });
     Server("GetUserAccountInfo", [this](const json& body) {
         std::string player = Text(body, "PlayFabId");

@@ -1,7 +1,8 @@
 // The backend's stand-in: its REST API on a local port, kept in its own SQLite file.
 //   Client calls: LoginWithCustomID, LoginWithFacebook, GetPlayerProfile, GetUserData, UpdateUserData,
 //   GetTitleData, GetTime, ExecuteCloudScript (the economy's server functions, services/backend/economy.h).
-//   Server calls (X-SecretKey): GetUserAccountInfo, AuthenticateSessionTicket.
+//   Server calls (X-SecretKey): GetUserAccountInfo, AuthenticateSessionTicket, ExecuteCloudScript (for
+//   the player it names; the only way to the withdrawal functions).
 // Session tickets are random, expire, and are kept only as digests; so are guest credentials. Every
 // call acts for the player of its session ticket, and a player reads and writes only their own data;
 // the economy keys are written only by the server functions. Title data is seeded at start from a

@@ -47,4 +47,10 @@ void Settings::Read(std::string_view section, const char* key, int& out, int min
     out = it->get<int>();
 }
 
+void Settings::Read(std::string_view section, const char* key, std::chrono::milliseconds& out, int minMs, int maxMs) const {
+    int ms = static_cast<int>(out.count());
+    Read(section, key, ms, minMs, maxMs);
+    out = std::chrono::milliseconds(ms);
+}
+
 }  // namespace services

@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
+
 #include <string>
 #include <string_view>
 
@@ -30,9 +34,29 @@ public:
     // absent or unusable.
     void Read(std::string_view section, const char* key, std::string& out) const;
     void Read(std::string_view section, const char* key, int& out, int min, int max) const;
+    // A duration given in whole milliseconds (a setting "timeoutMs").
+    void Read(std::string_view section, const char* key, std::chrono::milliseconds& out, int minMs, int maxMs) const;
 
 private:
     nlohmann::json root_ = nlohmann::json::object();
+};
+
+// The one client of a kind that the game's components use: installed by the app (or a test), empty before.
+template <class T>
+class Slot {
+public:
+    std::shared_ptr<T> Get() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    void Set(std::shared_ptr<T> value) {
+        std::lock_guard lock(mutex_);
+        value_ = std::move(value);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<T> value_;
 };
 
 }  // namespace services

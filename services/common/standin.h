@@ -19,6 +19,8 @@ public:
     virtual void Stop() = 0;
     // "http://host:port" of the running server.
     virtual std::string Url() const = 0;
+    // Values the stand-ins started after it may use (a password or certificate it made), by name.
+    virtual void Share(std::map<std::string, std::string>& /*values*/) const {}
 };
 
 // What a stand-in is made from.
@@ -30,6 +32,7 @@ struct StandInContext {
     int port = 0;                   // 0: any free port
     std::string titleSecret;        // shared by the backend and the operators' trusted server
     std::map<std::string, std::string> urls;  // services already reachable, by name
+    std::map<std::string, std::string> values;  // what the stand-ins started before it shared
 };
 
 }  // namespace services

@@ -34,6 +34,7 @@ bool StandInHost::Start(const Settings& settings, Mode mode, const std::filesyst
             return false;
         }
         context.urls[entry.name] = standIn->Url();
+        standIn->Share(context.values);
         running_.emplace_back(entry.name, std::move(standIn));
     }
     return true;

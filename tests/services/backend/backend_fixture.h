@@ -35,20 +35,20 @@ inline std::filesystem::path FreshDir(const std::string& name) {
 inline constexpr const char* kSecret = "test-title-secret";
 inline std::string DefaultTitleData() { return std::string(TRIO_ASSETS_DIR) + "/Services/TitleData.json"; }
 
-// Waits for the one outcome of a call.
-template <class T>
+// Waits for the one outcome of a call (of this client, or of another whose failures are `E`).
+template <class T, class E = Error>
 struct Outcome {
     std::optional<T> value;
-    std::optional<Error> error;
+    std::optional<E> error;
     int answers = 0;
-    Client::Done<T> Done() {
+    std::function<void(const T&)> Done() {
         return [this](const T& v) {
             value = v;
             ++answers;
         };
     }
-    Client::Fail Fail() {
-        return [this](const Error& e) {
+    std::function<void(const E&)> Fail() {
+        return [this](const E& e) {
             error = e;
             ++answers;
         };

@@ -47,7 +47,8 @@ TEST(StandInHostTest, EmbeddedStartSkipsServicesWithRealEndpoints) {
     ASSERT_TRUE(some.Start(real, StandInHost::Mode::Embedded, dir / "b", TRIO_ASSETS_DIR, error)) << error;
     EXPECT_EQ(some.Url("backend"), "https://backend.example");
     ASSERT_EQ(some.Running().size(), StandInList().size() - 1);  // all but the backend
-    EXPECT_EQ(some.Running()[0].first, "operators");
+    EXPECT_EQ(some.Find("backend"), nullptr);
+    EXPECT_NE(some.Find("operators"), nullptr);
 
     Settings badSeed(nlohmann::json{{"standins", {{"backend", {{"titleData", "Services/none.json"}}}}}});
     StandInHost failing;

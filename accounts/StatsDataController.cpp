@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VIP.h"
+#include "accounts/signin/FacebookManager.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "engine/data/store.h"
@@ -30,8 +31,18 @@ void Run(const F& action, A&&... args) {
 
 void StatsDataController::Bind(engine::Fields& fields) { fields.Field("data", data); }
 
+bool StatsDataController::BeginSignIn() {
+    if (m_signingIn) {
+        Log("a sign-in is already under way");
+        return false;
+    }
+    m_signingIn = true;
+    return true;
+}
+
 void StatsDataController::LoadData() {
     uint64_t chain = ++m_chain;
+    m_signingIn = true;
     Log("PlayFab: Getting player profile...");
     GetPlayerProfile(
         [this, chain](const backend::PlayerProfile&) {
@@ -47,7 +58,9 @@ void StatsDataController::LoadData() {
                             if (!ChainCurrent(chain)) return;
                             GetDailyOnlineTimeOnServer(
                                 [this, chain](int) {
-                                    if (ChainCurrent(chain)) engine::SceneManager::LoadScene("MainScene");
+                                    if (!ChainCurrent(chain)) return;
+                                    EndSignIn();
+                                    engine::SceneManager::LoadScene("MainScene");
                                 },
                                 [this, chain] { ChainFailed(chain, "day check"); });
                         },
@@ -60,6 +73,7 @@ void StatsDataController::LoadData() {
 
 void StatsDataController::ChainFailed(uint64_t chain, const char* step) {
     if (!ChainCurrent(chain)) return;
+    EndSignIn();
     Log(std::string("PlayFab: sign-in stopped at the ") + step);
     if (auto* screen = engine::FindObjectOfType<PostLoginScreen>()) {
         screen->HideLoading();
@@ -134,8 +148,10 @@ void StatsDataController::GetPlayerData(const std::string& key, std::function<vo
                                         std::function<void(const std::string&)> onFail) {
     auto client = Backend();
     if (!client) return Run(onFail, std::string("ServiceError"));
+    // After a social sign-in the read names that sign-in's player; after a guest sign-in, none.
+    FacebookManager* social = engine::FindObjectOfType<FacebookManager>();
     client->GetUserData(
-        "", {key}, this,
+        social ? social->PlayFabId : "", {key}, this,
         [key, onComplete, onFail](const backend::UserDataResult& result) {
             auto it = result.Data.find(key);
             if (it == result.Data.end()) return Run(onFail, std::string("NoData"));

@@ -53,6 +53,12 @@ public:
     void SetPlayerData(const std::map<std::string, std::string>& values, Action onComplete, Action onFail);
     void OnActionFail();
 
+    // One sign-in at a time: a sign-in holds this from its first call until the post-login chain opens
+    // the main scene or stops. false when one is out already.
+    bool BeginSignIn();
+    void EndSignIn() { m_signingIn = false; }
+    bool SigningIn() const { return m_signingIn; }
+
     // The day check; one runs at a time (a call while one runs waits for its outcome).
     void GetDailyOnlineTimeOnServer(std::function<void(int)> onComplete, Action onFail = {});
     // Stamps "OnlineTime" with the service's time (the server's own clock); count -1 keeps the count.
@@ -68,6 +74,7 @@ private:
     static bool Stamp(const nlohmann::json& result, OnlineTime& out);
 
     uint64_t m_chain = 0;  // the running chain; answers of an earlier one are ignored
+    bool m_signingIn = false;
     struct DayCheckWaiter {
         std::function<void(int)> onComplete;
         Action onFail;

@@ -1,5 +1,9 @@
 #include "accounts/VIP.h"
 
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include "accounts/AccountScreens.h"
 #include "engine/core/log.h"
 #include "engine/data/store.h"
@@ -218,4 +222,25 @@ void VIP::TitleID(const std::string& val, std::function<void(const std::string&)
             if (it != data.end() && value) value(it->second);
         },
         [](const backend::Error& e) { Log(ErrorCode(e)); });
+}
+
+std::string VIP::ScoreShow(float Score) {
+    static const std::vector<std::string> kSuffixes = [] {
+        std::vector<std::string> suffixes = {"", "k", "M", "B", "T"};
+        for (char first : {'a', 'b'})
+            for (char second = 'a'; second <= 'z'; ++second) suffixes.push_back(std::string{first, second});
+        return suffixes;
+    }();
+    if (std::isnan(Score)) return "0";
+    size_t i = 0;
+    float value = Score;
+    while (i + 1 < kSuffixes.size() && value >= 900) {
+        value = std::floor(value / 100.f) / 10.f;
+        ++i;
+    }
+    if (std::isinf(value)) return value > 0 ? "\u221E" : "-\u221E";
+    char text[64];
+    if (value == std::floor(value)) std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    else std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text + kSuffixes[i];
 }

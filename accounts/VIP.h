@@ -50,6 +50,11 @@ public:
     void Getuserdata(const std::string& value, std::function<void(const std::string&)> values);
     void TitleID(const std::string& val, std::function<void(const std::string&)> value);
 
+    // An amount as a short text with a magnitude suffix: "899", "0.9k", "12.3M", "1aa". Each step
+    // divides by 1,000 and keeps one decimal, cut toward minus infinity; negative amounts are never
+    // shortened; the suffix never goes past the table's last ("bz"), and an endless amount reads "∞".
+    static std::string ScoreShow(float Score);
+
 private:
     using Result = std::function<void(const nlohmann::json& result)>;
     using Failure = std::function<void(const backend::Error& error)>;

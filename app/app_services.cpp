@@ -1,10 +1,12 @@
 #include "app/app_services.h"
 
+#include "accounts/signin/DesktopSocialSignIn.h"
 #include "engine/core/log.h"
 #include "engine/data/settings.h"
 #include "engine/device/application.h"
 #include "services/backend/client.h"
 #include "services/rooms/photon_network.h"
+#include "services/social/client.h"
 
 namespace app {
 
@@ -18,10 +20,15 @@ bool AppServices::Start(const std::filesystem::path& assetsDir, std::string& err
     backend::Client::SetCurrent(std::make_shared<backend::Client>(
         backend::Endpoints::FromSettings(settings, host_.Url("backend"), host_.Url("operators"))));
     rooms::PhotonNetwork::SetServerUrl(host_.Url("rooms"));
+    auto socialClient = std::make_shared<social::Client>(social::Endpoints::FromSettings(settings, host_.Url("social")));
+    social::Client::SetCurrent(socialClient);
+    SocialSignIn::SetCurrent(std::make_shared<DesktopSocialSignIn>(socialClient));
     return true;
 }
 
 void AppServices::Stop() {
+    SocialSignIn::SetCurrent(nullptr);
+    social::Client::SetCurrent(nullptr);
     backend::Client::SetCurrent(nullptr);
     host_.Stop();
 }

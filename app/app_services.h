@@ -1,6 +1,6 @@
 // The app's outside services: from the settings file (engine/data/settings.h), starts on loopback
 // the stand-ins whose real endpoints it does not name (their files in the data folder), and installs
-// the backend client.
+// the clients of the backend and the social sign-in, and the desktop sign-in layer.
 #pragma once
 
 #include <filesystem>

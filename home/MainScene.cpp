@@ -66,6 +66,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 const std::vector<MainScene::SlidingControl>& MainScene::SlidingControls() {
     static const std::vector<SlidingControl> controls = {
         {"buttons", {-500, 0}}, {"video", {300, 0}}, {"videoTime", {300, 0}}, {"skin", {0, -300}}, {"shop", {0, -300}},
+        {"profile", {0, 300}},
     };
     return controls;
 }
@@ -93,6 +94,7 @@ void MainScene::Bind(engine::Fields& f) {
     f.Field("panel_handle", panel_handle);
     f.Field("panel_maxTop", panel_maxTop);
     f.Field("m_splash", m_splash);
+    f.Field("m_profile", m_profile);
     f.Field("m_prefab_gem", m_prefab_gem);
 }
 
@@ -108,7 +110,7 @@ void MainScene::OnDestroy() { DestroyEvent(); }
 void MainScene::LoadData() {
     for (const PageEntry& page : kPages) nodes[page.key] = nullptr;
     if (engine::GameObject* list = gameObject()->Find("panel_content/gamelist")) nodes["main"] = list;
-    for (const char* name : {"buttons", "shop", "start", "skin", "task", "activity", "achiev", "video", "videoTime"})
+    for (const char* name : {"buttons", "shop", "start", "skin", "task", "activity", "achiev", "video", "videoTime", "profile"})
         if (engine::GameObject* control = Control(name))
             m_nodesPositions[name] = control->transform()->anchoredPosition;
 }
@@ -118,6 +120,7 @@ engine::GameObject* MainScene::Control(const std::string& name) const {
         {"buttons", &m_img_buttons}, {"shop", &m_btn_shop},         {"start", &m_btn_start},
         {"skin", &m_btn_skin},       {"task", &m_btn_task},         {"activity", &m_btn_activity},
         {"achiev", &m_btn_achiev},   {"video", &m_btn_video},       {"videoTime", &m_txt_videoTimer},
+        {"profile", &m_profile},
     };
     for (const auto& [controlName, ref] : controls)
         if (name == controlName) return ref->get();

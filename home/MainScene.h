@@ -92,6 +92,8 @@ public:
     engine::Ref<engine::GameObject> panel_handle;
     engine::Ref<engine::GameObject> panel_maxTop;
     engine::Ref<engine::Image> m_splash;
+    // The account's profile bar, which slides away with the controls.
+    engine::Ref<engine::GameObject> m_profile;
     std::string m_prefab_gem = "Prefabs/effect/eff_gem";
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/registry.h"
 #include "engine/data/store.h"
+#include "engine/testing/asset_overlay.h"
 #include "tests/services/backend/backend_fixture.h"
 
 class RecordingScreens : public engine::Component, public PostLoginScreen, public ProfilePanelScreen, public TokenTextsScreen {
@@ -78,6 +79,8 @@ protected:
     }
 
     engine::testing::Harness h;
+    // A login scene without sign-in components of its own: the fixture's stand in for them.
+    engine::testing::AssetOverlay assets{engine::testing::AssetOverlay::Fixture("accounts")};
     backend::test::StandIns standIns;
     std::shared_ptr<backend::Client> client;
     std::string player;

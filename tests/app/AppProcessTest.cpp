@@ -68,7 +68,8 @@ TEST_F(AppProcessTest, BrokenTableStopsStartUpWithItsNameAndANonZeroExit) {
                           Case{"not json", "config table Config/Life does not parse: not a JSON array"}}) {
         fs::remove_all(folder / "assets");
         fs::path assets = AssetsWithTable("Life", c.text);
-        Outcome run = RunApp("", "--headless --frames 200 --assets '" + assets.string() + "' " + DataDir());
+        // The start-up runs with the home scene, which a sign-in opens.
+        Outcome run = RunApp("", "--headless --frames 200 --scene MainScene --assets '" + assets.string() + "' " + DataDir());
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(std::string("trio: start-up stopped: ") + c.expected), std::string::npos) << run.output;
     }
@@ -77,7 +78,7 @@ TEST_F(AppProcessTest, BrokenTableStopsStartUpWithItsNameAndANonZeroExit) {
 TEST_F(AppProcessTest, MissingTableNamesIt) {
     fs::path assets = AssetsWithTable("Task", "[]");
     fs::remove(assets / "Config" / "Task.json");
-    Outcome run = RunApp("", "--headless --frames 200 --assets '" + assets.string() + "' " + DataDir());
+    Outcome run = RunApp("", "--headless --frames 200 --scene MainScene --assets '" + assets.string() + "' " + DataDir());
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("trio: start-up stopped: config table missing: Config/Task"), std::string::npos) << run.output;
 }

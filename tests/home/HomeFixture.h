@@ -96,7 +96,7 @@ protected:
     engine::Vector2 ControlPosition(const std::string& name) const {
         static const std::pair<const char*, const char*> paths[] = {
             {"buttons", "home/buttons"}, {"video", "home/video"}, {"videoTime", "home/video_timer"},
-            {"skin", "home/skin"},       {"shop", "home/shop"},
+            {"skin", "home/skin"},       {"shop", "home/shop"},       {"profile", "home/profile"},
         };
         for (const auto& [control, path] : paths)
             if (name == control) return Anchored(path);

@@ -116,11 +116,13 @@ TEST_F(NavigationTest, ClearingDataAsksFirstThenStartsAgainFromAnEmptyStore) {
     Tap("home/panel_content/gamelist/list/links/reset", 0.4f);
     Tap("DialogLayer/mask/confirm/confirm");
     harness.Step(3);
-    // The first scene runs again and brings the home screen back on an empty profile.
+    // The first scene runs again and leads to the sign-in choice (the sign-in kind went with the
+    // store); a sign-in brings the home screen back on an empty profile.
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Splash");
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Constant::LOCAL_DATA_DIAMOND, -1), -1);
     harness.StepSeconds(3);
-    ASSERT_NE(home(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LogInScene");
+    LoadHomeWithoutWaiting();
     harness.StepSeconds(0.6f);
     EXPECT_EQ(GM::GetInstance().Diamond(), 0);
     EXPECT_EQ(Find("home/status/gems/txt_diamond")->GetComponent<engine::Text>()->text, "0");

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/data/store.h"
 #include "services/backend/client.h"
+#include "services/web3/client.h"
 
 REGISTER_COMPONENT(VIP);
 
@@ -89,11 +90,18 @@ void VIP::GetUserData(std::function<void()> onComplete) {
 void VIP::UpdateVIP(int index) {
     PlayerPrefs::SetInt(TallyKey(std::to_string(index)), 0);
     GetVIP(index);
+    // A level above 0 is a request: the server sets the level the linked wallet's balance earns, and
+    // needs the player's Web3 session to find that wallet.
+    json parameter = {{"level", index}};
+    if (std::shared_ptr<web3::Client> wallet = web3::Client::Current(); wallet && index >= 1)
+        parameter["web3Session"] = wallet->SessionToken();
     Server(
-        backend::fn::SetVIP, {{"level", index}},
-        [this, index](const json&) {
-            Log("VIP ALINDI " + std::to_string(index));
-            GetVIP(index);
+        backend::fn::SetVIP, parameter,
+        [this](const json& result) {
+            int level = backend::ParseLevel(result.value("VIP", std::string()));
+            if (level < 0) return Log("VIP ALINAMADI the level set gave no level");
+            Log("VIP ALINDI " + std::to_string(level));
+            GetVIP(level);
         },
         [](const backend::Error& e) { Log("VIP ALINAMADI" + e.errorMessage); });
 }

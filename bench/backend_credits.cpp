@@ -44,14 +44,14 @@ struct Rig {
         if (!server) return false;
         client = std::make_shared<backend::Client>(backend::Endpoints{server->Url(), "", backend::kDefaultTitleId});
         bool in = false;
-        client->LoginWithCustomID("bench-guest", true, {}, [&](const backend::LoginResult&) { in = true; },
+        std::string player;
+        client->LoginWithCustomID("bench-guest", true, {}, [&](const backend::LoginResult& r) { player = r.PlayFabId, in = true; },
                                   [&](const backend::Error& e) { error = e.Report(), in = true; });
         Wait([&] { return in; });
-        for (auto [function, parameter] : std::vector<std::pair<const char*, nlohmann::json>>{
-                 {backend::fn::InitAccount, nlohmann::json::object()},
-                 {backend::fn::SetVIP, {{"level", 1}}},
-                 {backend::fn::RefillDailyToken, {{"newVIP", true}}}})
-            if (!Credit(function, parameter)) return false;
+        if (!Credit(backend::fn::InitAccount)) return false;
+        // The level a linked wallet would have earned, stored directly: the benchmark is about credits.
+        server->store().Run([&] { server->store().PutUserValue(player, "VIP", "1", "Public", 0); });
+        if (!Credit(backend::fn::RefillDailyToken, {{"newVIP", true}})) return false;
         return error.empty();
     }
     bool Credit(const char* function = backend::fn::CreditToken, const nlohmann::json& parameter = nlohmann::json::object()) {

@@ -5,12 +5,14 @@
 #include "services/mail/standin.h"
 #include "services/rooms/standin.h"
 #include "services/social/standin.h"
+#include "services/web3/standin.h"
 
 namespace services {
 
 const std::vector<StandInEntry>& StandInList() {
     static const std::vector<StandInEntry> kList = {
         {"social", 8704, &social::MakeSocialStandIn},
+        {"web3", 8706, &web3::MakeWeb3StandIn},
         {"backend", 8701, &backend::MakeBackendStandIn},
         {"mail", 8705, &mail::MakeMailStandIn},
         {"operators", 8702, &backend::MakeOperatorsStandIn},

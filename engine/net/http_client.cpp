@@ -95,6 +95,8 @@ bool Prepare(Transfer& t) {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_blob trusted{const_cast<char*>(r.trustedCertificates.data()), r.trustedCertificates.size(), CURL_BLOB_COPY};
+    if (!r.trustedCertificates.empty()) set(CURLOPT_CAINFO_BLOB, &trusted);
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));

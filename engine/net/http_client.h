@@ -29,6 +29,8 @@ struct HttpRequest {
     std::string body;             // sent for every verb but GET
     std::chrono::milliseconds timeout{10000};         // the whole call
     std::chrono::milliseconds connectTimeout{5000};
+    // PEM certificates to trust in place of the system's (a loopback stand-in's own); empty: the system's.
+    std::string trustedCertificates;
 };
 
 enum class HttpError {

@@ -20,6 +20,7 @@ struct Call {
     const std::string& player;
     const nlohmann::json& parameters;
     engine::DateTime now;
+    const ServerFacts& facts;
 
     int64_t NowMs() const { return now.UnixMilliseconds(); }
 
@@ -95,9 +96,15 @@ nlohmann::json InitAccount(const Call& c) {
 }
 
 nlohmann::json SetVIP(const Call& c) {
-    int64_t level = c.Integer("level", 0, 5);
+    int64_t requested = c.Integer("level", 0, 5);
+    int64_t level = requested;
+    // Level 0 needs no proof; any other level is the one the wallet's balance earns.
+    if (requested >= 1) {
+        if (!c.facts.walletLevel) throw Refused{"WalletNotVerified", c.facts.walletProblem};
+        level = *c.facts.walletLevel;
+    }
     c.Put("VIP", std::to_string(level), "Public");
-    return {{"VIP", std::to_string(level)}};
+    return {{"VIP", std::to_string(level)}, {"Requested", requested}};
 }
 
 nlohmann::json AddVIPBonus(const Call& c) {
@@ -212,8 +219,15 @@ nlohmann::json StartServiceDay(const Call& c) {
 
 }  // namespace
 
+bool NeedsWalletLevel(const std::string& name, const nlohmann::json& parameters) {
+    if (name != fn::SetVIP || !parameters.is_object()) return false;
+    auto level = parameters.find("level");
+    return level != parameters.end() && level->is_number_integer() && level->get<int64_t>() >= 1 && level->get<int64_t>() <= 5;
+}
+
 FunctionOutcome RunServerFunction(StandInStore& store, const std::string& playerId, const std::string& name,
-                                  const nlohmann::json& parameters, const engine::DateTime& now, Caller caller) {
+                                  const nlohmann::json& parameters, const engine::DateTime& now, Caller caller,
+                                  const ServerFacts& facts) {
     static const std::map<std::string, std::function<nlohmann::json(const Call&)>> kFunctions = {
         {fn::InitAccount, InitAccount},         {fn::SetVIP, SetVIP},
         {fn::AddVIPBonus, AddVIPBonus},         {fn::CreditToken, CreditToken},
@@ -240,7 +254,7 @@ FunctionOutcome RunServerFunction(StandInStore& store, const std::string& player
         return outcome;
     }
     try {
-        outcome.result = it->second(Call{store, playerId, parameters.is_null() ? kNoParameters : parameters, now});
+        outcome.result = it->second(Call{store, playerId, parameters.is_null() ? kNoParameters : parameters, now, facts});
     } catch (const Refused& refused) {
         outcome.errorName = refused.name;
         outcome.errorMessage = refused.message;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/time.h"
@@ -23,9 +24,20 @@ struct FunctionOutcome {
 // withdrawal functions).
 enum class Caller { Player, Operators };
 
+// What the server found out before the transaction, from other services.
+struct ServerFacts {
+    // The level the player's linked wallet earns, checked with the Web3 backend; none when unchecked.
+    std::optional<int> walletLevel;
+    std::string walletProblem;  // why there is none
+};
+
 // Runs the named function for `playerId` at the service time `now`; call inside store.Run.
+// SetVIP sets a level of 1 to 5 only as `facts.walletLevel` has it: the level asked for is a request.
 FunctionOutcome RunServerFunction(StandInStore& store, const std::string& playerId, const std::string& name,
                                   const nlohmann::json& parameters, const engine::DateTime& now,
-                                  Caller caller = Caller::Player);
+                                  Caller caller = Caller::Player, const ServerFacts& facts = {});
+
+// Whether the named call needs the wallet check first (a level set of 1 to 5).
+bool NeedsWalletLevel(const std::string& name, const nlohmann::json& parameters);
 
 }  // namespace backend

@@ -24,7 +24,8 @@ bool IsServerKey(std::string_view key);
 // Server functions run through ExecuteCloudScript, each one transaction on the stored values.
 namespace fn {
 inline constexpr const char* InitAccount = "InitAccount";            // starting values, where absent
-inline constexpr const char* SetVIP = "SetVIP";                      // {level}: "VIP" = level
+inline constexpr const char* SetVIP = "SetVIP";                      // {level, web3Session}: "VIP" = the
+                                                                     // level the linked wallet earns (0: 0)
 inline constexpr const char* AddVIPBonus = "AddVIPBonus";            // {level}: "YUX" += that level's bonus
 inline constexpr const char* CreditToken = "CreditToken";            // the stored level's credit, budget allowing
 inline constexpr const char* DebitToken = "DebitToken";              // {amount}: refused beyond the balance

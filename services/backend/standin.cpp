@@ -198,6 +198,16 @@ struct BackendStandIn::Routes {
         if (caller == Caller::Operators && !callId.empty()) callId = "operators:" + callId;
         json parameters = body.contains("FunctionParameter") ? body["FunctionParameter"] : json();
         engine::DateTime now = self.Now();
+        // Asked before the transaction, which must not wait on another service.
+        ServerFacts facts;
+        if (NeedsWalletLevel(name, parameters)) {
+            std::string session = parameters.is_object() && parameters.contains("web3Session") && parameters["web3Session"].is_string()
+                                      ? parameters["web3Session"].get<std::string>()
+                                      : std::string();
+            std::map<std::string, std::string> title = self.store_->Run([&] { return self.store_->TitleData(); });
+            std::string contract = title.count("Contract ID") ? title["Contract ID"] : std::string();
+            facts.walletLevel = CheckWalletLevel(self.config_.web3, session, contract, facts.walletProblem);
+        }
         // A refusal rolls the transaction back, so nothing of a refused call is kept.
         struct Rollback {
             json answer;
@@ -206,7 +216,7 @@ struct BackendStandIn::Routes {
             return self.store_->Run([&] {
                 if (!callId.empty())
                     if (std::optional<std::string> earlier = self.store_->CallAnswer(player, callId)) return json::parse(*earlier);
-                FunctionOutcome outcome = RunServerFunction(*self.store_, player, name, parameters, now, caller);
+                FunctionOutcome outcome = RunServerFunction(*self.store_, player, name, parameters, now, caller, facts);
                 json answer = {{"FunctionName", name}, {"Revision", 1}, {"Logs", json::array()}};
                 if (!outcome.errorName.empty()) {
                     answer["Error"] = {{"Error", outcome.errorName}, {"Message", outcome.errorMessage}};
@@ -367,7 +377,8 @@ engine::DateTime BackendStandIn::Now() const {
 
 namespace {
 
-bool SeedTitleData(StandInStore& store, const std::string& path, std::string& error) {
+bool SeedTitleData(StandInStore& store, const std::string& path, const std::map<std::string, std::string>& fills,
+                   std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the title data " + path;
@@ -386,7 +397,11 @@ bool SeedTitleData(StandInStore& store, const std::string& path, std::string& er
             return false;
         }
     store.Run([&] {
-        for (const auto& [key, value] : seed.items()) store.PutTitleValue(key, value.get<std::string>());
+        for (const auto& [key, value] : seed.items()) {
+            auto fill = fills.find(key);
+            bool filled = value.get<std::string>().empty() && fill != fills.end();
+            store.PutTitleValue(key, filled ? fill->second : value.get<std::string>());
+        }
     });
     return true;
 }
@@ -396,7 +411,7 @@ bool SeedTitleData(StandInStore& store, const std::string& path, std::string& er
 std::unique_ptr<BackendStandIn> BackendStandIn::Start(const StandInConfig& config, std::string& error) {
     std::unique_ptr<StandInStore> store = StandInStore::Open(config.databasePath, error);
     if (!store) return nullptr;
-    if (!config.titleDataPath.empty() && !SeedTitleData(*store, config.titleDataPath, error)) return nullptr;
+    if (!config.titleDataPath.empty() && !SeedTitleData(*store, config.titleDataPath, config.titleFills, error)) return nullptr;
     std::unique_ptr<BackendStandIn> standIn(new BackendStandIn(config, std::move(store)));
     standIn->routes_ = std::make_unique<Routes>(Routes{*standIn});
     standIn->routes_->Add();

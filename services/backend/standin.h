@@ -1,6 +1,7 @@
 // The backend's stand-in: its REST API on a local port, kept in its own SQLite file.
 //   Client calls: LoginWithCustomID, LoginWithFacebook, GetPlayerProfile, GetUserData, UpdateUserData,
-//   GetTitleData, GetTime, ExecuteCloudScript (the economy's server functions, services/backend/economy.h).
+//   GetTitleData, GetTime, ExecuteCloudScript (the economy's server functions, services/backend/economy.h;
+//   a level set of 1 to 5 asks the Web3 backend, server to server, for the wallet's balance first).
 //   Server calls (X-SecretKey): GetUserAccountInfo, AuthenticateSessionTicket, ExecuteCloudScript (for
 //   the player it names; the only way to the withdrawal functions).
 // Session tickets are random, expire, and are kept only as digests; so are guest credentials. Every
@@ -10,12 +11,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "engine/core/time.h"
 #include "services/backend/standin_store.h"
+#include "services/backend/wallet_level.h"
 #include "services/common/http_standin.h"
 
 namespace backend {
@@ -32,6 +35,10 @@ struct StandInConfig {
     std::string facebookGraphUrl;
     std::string facebookAppId;
     std::string facebookAppToken;
+    // The Web3 backend that a level set asks for the linked wallet's balance.
+    Web3Check web3;
+    // Title values that the seed leaves empty, filled at start (the Web3 backend's address).
+    std::map<std::string, std::string> titleFills;
 };
 
 class BackendStandIn : public services::HttpStandIn {

@@ -5,6 +5,7 @@
 #include "services/backend/operators_standin.h"
 #include "services/backend/protocol.h"
 #include "services/backend/standin.h"
+#include "services/web3/protocol.h"
 
 namespace backend {
 
@@ -33,6 +34,14 @@ std::unique_ptr<services::StandIn> MakeBackendStandIn(const services::StandInCon
     s.Read(section, "facebookGraphUrl", config.facebookGraphUrl);
     s.Read(section, "facebookAppId", config.facebookAppId);
     s.Read(section, "facebookAppToken", config.facebookAppToken);
+    auto web3 = context.urls.find("web3");
+    if (web3 != context.urls.end()) {
+        config.web3.url = web3->second;
+        config.titleFills["server"] = web3->second;
+    }
+    config.web3.appId = web3::kDefaultAppId;
+    s.Read("web3", "appId", config.web3.appId);
+    config.titleFills["serverId"] = config.web3.appId;
     config.databasePath = (context.dataDir / database).string();
     config.titleDataPath = titleData.empty() ? std::string() : (context.assetsDir / titleData).string();
     return BackendStandIn::Start(config, error);

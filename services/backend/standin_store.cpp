@@ -1,9 +1,5 @@
 #include "services/backend/standin_store.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-
 namespace backend {
 
 namespace {
@@ -21,98 +17,15 @@ CREATE TABLE IF NOT EXISTS calls(player TEXT NOT NULL, id TEXT NOT NULL, answer 
 CREATE INDEX IF NOT EXISTS calls_by_age ON calls(created);
 )";
 
-std::string Column(sqlite3_stmt* s, int i) {
-    const unsigned char* text = sqlite3_column_text(s, i);
-    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i)) : std::string();
-}
-
 }  // namespace
 
-// A cached statement, reset and unbound when this handle goes.
-class StandInStore::Statement {
-public:
-    Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
-    ~Statement() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    Statement& Bind(const std::string& text) {
-        Check(sqlite3_bind_text(s_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& Bind(int64_t value) {
-        Check(sqlite3_bind_int64(s_, ++index_, value));
-        return *this;
-    }
-    // True while there is a row.
-    bool Step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) Check(rc);
-        return false;
-    }
-    std::string Text(int i) const { return Column(s_, i); }
-    int64_t Integer(int i) const { return sqlite3_column_int64(s_, i); }
-
-private:
-    void Check(int rc) {
-        if (rc != SQLITE_OK) throw std::runtime_error(std::string("store: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3* db_;
-    sqlite3_stmt* s_;
-    int index_ = 0;
-};
-
 std::unique_ptr<StandInStore> StandInStore::Open(const std::string& path, std::string& error) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-        SQLITE_OK) {
-        error = "cannot open the stand-in database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<StandInStore> store(new StandInStore(db));
-    try {
-        sqlite3_busy_timeout(db, 5000);
-        // WAL with NORMAL sync: a committed change survives the process being killed.
-        store->Exec("PRAGMA journal_mode=WAL");
-        store->Exec("PRAGMA synchronous=NORMAL");
-        store->Exec(kSchema);
-    } catch (const std::exception& e) {
-        error = "the stand-in database " + path + " is not usable: " + e.what();
-        return nullptr;
-    }
-    return store;
+    std::unique_ptr<services::SqliteDb> db = services::SqliteDb::Open(path, kSchema, error);
+    if (!db) return nullptr;
+    return std::unique_ptr<StandInStore>(new StandInStore(std::move(db)));
 }
 
-StandInStore::~StandInStore() {
-    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
-    sqlite3_close(db_);
-}
-
-void StandInStore::Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : "unknown error";
-        sqlite3_free(message);
-        throw std::runtime_error("store: " + text);
-    }
-}
-
-StandInStore::Statement StandInStore::Prepare(const char* sql) {
-    auto it = statements_.find(sql);
-    if (it == statements_.end()) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("store: ") + sqlite3_errmsg(db_));
-        it = statements_.emplace(sql, s).first;
-    }
-    return Statement(db_, it->second);
-}
-
-void StandInStore::Begin() { Exec("BEGIN IMMEDIATE"); }
-void StandInStore::Commit() { Exec("COMMIT"); }
-void StandInStore::Rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+StandInStore::~StandInStore() = default;
 
 std::optional<std::string> StandInStore::LoginPlayer(const std::string& kind, const std::string& credentialDigest) {
     auto s = Prepare("SELECT player FROM logins WHERE kind = ? AND credential = ?");

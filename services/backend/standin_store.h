@@ -3,18 +3,17 @@
 // functions already run (so a repeated call is answered again instead of applied twice).
 //
 // Every use goes through Run, which holds the store's lock and makes the body one transaction: it
-// commits when the body returns normally and rolls back when the body throws.
+// commits when the body returns normally and rolls back when the body throws (services/common/sqlite_db.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "services/common/sqlite_db.h"
 
 namespace backend {
 
@@ -32,21 +31,7 @@ public:
 
     template <class Body>
     auto Run(Body&& body) {
-        std::lock_guard lock(mutex_);
-        Begin();
-        try {
-            if constexpr (std::is_void_v<decltype(body())>) {
-                body();
-                Commit();
-            } else {
-                auto result = body();
-                Commit();
-                return result;
-            }
-        } catch (...) {
-            Rollback();
-            throw;
-        }
+        return db_->Run(std::forward<Body>(body));
     }
 
     // The operations below are for use inside Run.
@@ -78,18 +63,11 @@ public:
     void DropCallAnswersBefore(int64_t ms);
 
 private:
-    explicit StandInStore(sqlite3* db) : db_(db) {}
-    class Statement;
-    Statement Prepare(const char* sql);
-    void Exec(const char* sql);
-    void Begin();
-    void Commit();
-    void Rollback();
+    explicit StandInStore(std::unique_ptr<services::SqliteDb> db) : db_(std::move(db)) {}
+    services::SqliteDb::Statement Prepare(const char* sql) { return db_->Prepare(sql); }
     void BumpVersion(const std::string& playerId);
 
-    sqlite3* db_;
-    std::map<const char*, sqlite3_stmt*> statements_;
-    std::mutex mutex_;
+    std::unique_ptr<services::SqliteDb> db_;
 };
 
 }  // namespace backend

@@ -1,5 +1,5 @@
 // Running backend stand-ins for client tests: the backend and the operators' server on loopback
-// ports with a fresh database, a settable service clock, and a proxy that can misbehave on a chosen
+// ports with a fresh database, the Web3 stand-in that level sets check wallets with, a settable service clock, and a proxy that can misbehave on a chosen
 // call (an error answer, a stall past the client's timeout, a dropped connection).
 #pragma once
 
@@ -16,21 +16,16 @@
 #include <thread>
 
 #include "engine/testing/harness.h"
+#include "tests/services/fresh_dir.h"
 #include "engine/testing/pump.h"
 #include "services/backend/client.h"
 #include "services/backend/operators_standin.h"
 #include "services/backend/standin.h"
+#include "tests/services/web3/web3_fixture.h"
 
 namespace backend::test {
 
-inline std::filesystem::path FreshDir(const std::string& name) {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("trio-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using services::test::FreshDir;
 
 inline constexpr const char* kSecret = "test-title-secret";
 inline std::string DefaultTitleData() { return std::string(TRIO_ASSETS_DIR) + "/Services/TitleData.json"; }
@@ -66,6 +61,8 @@ public:
         config.titleDataPath = std::move(titleData);
         config.titleId = kDefaultTitleId;
         config.titleSecret = kSecret;
+        config.web3 = {web3_.Url(), web3::kDefaultAppId};
+        config.titleFills = {{"server", web3_.Url()}, {"serverId", web3::kDefaultAppId}};
         std::string error;
         backend_ = BackendStandIn::Start(config, error);
         EXPECT_TRUE(backend_) << error;
@@ -85,6 +82,7 @@ public:
 
     BackendStandIn& backend() { return *backend_; }
     OperatorsStandIn& operators() { return *operators_; }
+    web3::test::Web3StandIns& web3() { return web3_; }
     const std::filesystem::path& dir() const { return dir_; }
     engine::net::HttpClient& http() { return *http_; }
 
@@ -125,6 +123,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    web3::test::Web3StandIns web3_;
     std::unique_ptr<BackendStandIn> backend_;
     std::unique_ptr<OperatorsStandIn> operators_;
     std::unique_ptr<engine::net::HttpClient> http_ = std::make_unique<engine::net::HttpClient>();

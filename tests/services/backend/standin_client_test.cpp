@@ -129,9 +129,9 @@ TEST_F(BackendTest, APlayerNeitherReadsNorChangesAnotherPlayersData) {
     EXPECT_EQ(account.error.value_or(Error{}).httpStatus, 403);
 
     // Server functions act for the session's player only; a named id in the parameters is ignored.
-    Function(*second, fn::SetVIP, {{"level", 5}, {"PlayFabId", first}});
-    EXPECT_EQ(standIns.Stored(first, "VIP"), "0");
-    EXPECT_EQ(standIns.Stored(secondId, "VIP"), "5");
+    Function(*second, fn::AddVIPBonus, {{"level", 5}, {"PlayFabId", first}});
+    EXPECT_EQ(standIns.Stored(first, "YUX"), "0");
+    EXPECT_EQ(standIns.Stored(secondId, "YUX"), "1000000000");
 }
 
 TEST_F(BackendTest, TitleDataIsSeededAndTimeFollowsTheServiceClock) {
@@ -173,7 +173,7 @@ TEST_F(BackendTest, AccountInformationComesThroughTheTrustedServerForTheTicketsP
 TEST_F(BackendTest, AServerFunctionCallIsAppliedOnceEvenWhenRepeated) {
     std::string id = SignIn(h, *client, "guest-a");
     Function(*client, fn::InitAccount);
-    Function(*client, fn::SetVIP, {{"level", 2}});
+    standIns.Seed(id, "VIP", "2");
     standIns.Seed(id, "DailyToken", "10000");
     // A client that repeats a call it lost the answer of sends the same CallId again.
     Outcome<LoginResult> raw;

@@ -37,7 +37,8 @@ public:
             std::string text(line);
             if (text.rfind("backend ", 0) == 0) backendUrl_ = text.substr(8, text.find_last_not_of("\r\n") - 7);
             if (text.rfind("operators ", 0) == 0) operatorsUrl_ = text.substr(10, text.find_last_not_of("\r\n") - 9);
-            if (!backendUrl_.empty() && !operatorsUrl_.empty()) break;
+            if (text.rfind("web3 ", 0) == 0) web3Url_ = text.substr(5, text.find_last_not_of("\r\n") - 4);
+            if (!backendUrl_.empty() && !operatorsUrl_.empty() && !web3Url_.empty()) break;
         }
         if (lines) std::fclose(lines);
     }
@@ -50,10 +51,11 @@ public:
     }
     const std::string& backendUrl() const { return backendUrl_; }
     const std::string& operatorsUrl() const { return operatorsUrl_; }
+    const std::string& web3Url() const { return web3Url_; }
 
 private:
     pid_t pid_ = 0;
-    std::string backendUrl_, operatorsUrl_;
+    std::string backendUrl_, operatorsUrl_, web3Url_;
 };
 
 std::shared_ptr<Client> ClientOf(const ServerProcess& server) {
@@ -73,7 +75,9 @@ TEST(StandInRestartTest, KilledMidBurstKeepsEveryConfirmedCreditAndDoublesNone) 
         {"standins",
          {{"titleSecret", "restart-secret"},
           {"backend", {{"port", 0}, {"titleData", (dir / "title.json").string()}}},
-          {"operators", {{"port", 0}}}}}};
+          {"operators", {{"port", 0}}},
+          {"web3", {{"port", 0}, {"picturesPort", 0}}},
+          {"bridge", {{"port", 0}}}}}};
 
     constexpr int kCredits = 300;
     std::set<std::string> confirmedBalances;
@@ -84,7 +88,13 @@ TEST(StandInRestartTest, KilledMidBurstKeepsEveryConfirmedCreditAndDoublesNone) 
         auto client = ClientOf(server);
         SignIn(h, *client, "guest-burst");
         CallFunction(h, *client, fn::InitAccount, nlohmann::json::object());
-        CallFunction(h, *client, fn::SetVIP, {{"level", 1}});
+        // A linked wallet without the app's token earns level 1.
+        auto wallet = std::make_shared<web3::Client>();
+        bool ready = false;
+        wallet->Initialize(server.web3Url(), web3::kDefaultAppId, {}, [&](bool ok) { ready = ok; });
+        ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return ready; }));
+        ASSERT_TRUE(web3::test::SignInWallet(h, *wallet, services::eth::NewPrivateKey()));
+        CallFunction(h, *client, fn::SetVIP, {{"level", 1}, {"web3Session", wallet->SessionToken()}});
         ASSERT_EQ(CallFunction(h, *client, fn::RefillDailyToken, {{"newVIP", true}}).value("DailyToken", ""), std::to_string(kBudget));
 
         for (int i = 0; i < kCredits; ++i)

@@ -49,7 +49,20 @@ protected:
         engine::DontDestroyOnLoad(object);
         screens = object->AddComponent<RecordingScreens>();
     }
-    void TearDown() override { backend::Client::SetCurrent(nullptr); }
+    void TearDown() override {
+        backend::Client::SetCurrent(nullptr);
+        web3::Client::SetCurrent(nullptr);
+    }
+
+    // Signs a fresh wallet holding `balance` smallest units of the app's token in to the Web3 stand-in,
+    // as the wallet link does, so that level sets find it.
+    void LinkWallet(const std::string& balance) {
+        web3Client = standIns.web3().NewClient(h, &standIns.http());
+        web3::Client::SetCurrent(web3Client);
+        services::eth::Bytes32 key = services::eth::NewPrivateKey();
+        standIns.web3().SetTokens(*services::eth::AddressOfKey(key), {web3::test::AppToken(balance)});
+        ASSERT_TRUE(web3::test::SignInWallet(h, *web3Client, key));
+    }
 
     void UseClient(std::shared_ptr<backend::Client> c) {
         client = std::move(c);
@@ -83,6 +96,7 @@ protected:
     engine::testing::AssetOverlay assets{engine::testing::AssetOverlay::Fixture("accounts")};
     backend::test::StandIns standIns;
     std::shared_ptr<backend::Client> client;
+    std::shared_ptr<web3::Client> web3Client;
     std::string player;
     VIP* wallet = nullptr;
     StatsDataController* stats = nullptr;

@@ -14,7 +14,7 @@ TEST_F(AccountsTest, RefreshMirrorsTheStoredEconomyAndReadsAbsentKeysAsZero) {
     EXPECT_EQ(wallet->OwnedVIP, "0");
     EXPECT_EQ(wallet->YUX, 0);
     EXPECT_EQ(wallet->VADAZAZO, 12345680);
-    EXPECT_EQ(wallet->ContractID, "0x0000000000000000000000000000000000000000");
+    EXPECT_EQ(wallet->ContractID, "0x5f1d0c3a9e7b42c6a8d1e0f3b7c9a2d4e6f80135");
 
     // A player whose starting values are not written yet reads zeros instead of stalling.
     UseClient(standIns.NewClient());
@@ -37,6 +37,7 @@ TEST_F(AccountsTest, RefreshStopsAtAValueThatIsNotANumber) {
 
 TEST_F(AccountsTest, ALevelSetAddsItsBonusTwiceAndRefillsForTheNewLevel) {
     PlayerPrefs::SetInt("VIP3", 777);
+    LinkWallet("250000000000000000000000000");
     wallet->UpdateVIP(3);
     Settle();
     EXPECT_EQ(Stored("VIP"), "3");
@@ -49,6 +50,20 @@ TEST_F(AccountsTest, ALevelSetAddsItsBonusTwiceAndRefillsForTheNewLevel) {
     EXPECT_EQ(LogCount("Succesful"), 2);
     EXPECT_EQ(LogCount("updated"), 2);
     EXPECT_GE(screens->profileRedraws, 2);
+}
+
+TEST_F(AccountsTest, ALevelAskedForIsSetOnlyAsTheLinkedWalletEarnsIt) {
+    wallet->UpdateVIP(4);
+    Settle();
+    EXPECT_EQ(Stored("VIP"), "0");
+    EXPECT_TRUE(h.Logged("VIP ALINAMADI"));
+
+    LinkWallet("50000000000000000000000000");  // 50,000,000 tokens: level 2
+    wallet->UpdateVIP(4);
+    Settle();
+    EXPECT_EQ(Stored("VIP"), "2");
+    EXPECT_EQ(LogCount("VIP ALINDI 2"), 1);
+    EXPECT_EQ(wallet->OwnedVIP, "2");
 }
 
 TEST_F(AccountsTest, LevelZeroAddsNoBonusKeepsTheBudgetAndEarnsNothing) {
@@ -71,6 +86,7 @@ TEST_F(AccountsTest, AnEmptyBudgetRefusesTheCreditAndBlocksRefillsForTheDay) {
     EXPECT_EQ(LogCount("Limit"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(VIP::DAILY_RATE_COUNT), 1);
 
+    LinkWallet("50000000000000000000000000");
     wallet->UpdateVIP(2);
     Settle();
     EXPECT_EQ(Stored("YUX"), "4000000");  // the bonus still comes

@@ -5,6 +5,7 @@
 #include "services/mail/standin.h"
 #include "services/rooms/standin.h"
 #include "services/social/standin.h"
+#include "services/walletconnect/bridge_standin.h"
 #include "services/web3/standin.h"
 
 namespace services {
@@ -17,6 +18,7 @@ const std::vector<StandInEntry>& StandInList() {
         {"mail", 8705, &mail::MakeMailStandIn},
         {"operators", 8702, &backend::MakeOperatorsStandIn},
         {"rooms", 8703, &rooms::MakeRoomsStandIn},
+        {"bridge", 8707, &walletconnect::MakeBridgeStandIn},
     };
     return kList;
 }

@@ -77,7 +77,8 @@ TEST(StandInRestartTest, KilledMidBurstKeepsEveryConfirmedCreditAndDoublesNone) 
           {"backend", {{"port", 0}, {"titleData", (dir / "title.json").string()}}},
           {"operators", {{"port", 0}}},
           {"web3", {{"port", 0}, {"picturesPort", 0}}},
-          {"bridge", {{"port", 0}}}}}};
+          {"bridge", {{"port", 0}}},
+          {"rooms", {{"port", 0}}}}}};
 
     constexpr int kCredits = 300;
     std::set<std::string> confirmedBalances;

@@ -5,12 +5,12 @@
 #include "accounts/signin/SignInSteps.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/data/runtime_images.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
 #include "engine/net/http_client.h"
+#include "engine/render/runtime_sprites.h"
+#include "engine/text/url_encode.h"
 #include "services/backend/client.h"
-#include "services/common/url.h"
 #include "services/social/protocol.h"
 
 REGISTER_COMPONENT(FacebookManager);
@@ -71,7 +71,7 @@ void FacebookManager::Start() {
 void FacebookManager::OnDestroy() {
     // Gone while the layer covered the game: the game does not stay paused.
     if (m_timeScaleBeforeHide) engine::Time::timeScale = *m_timeScaleBeforeHide;
-    if (!sprite.empty()) engine::RuntimeImages::Remove(sprite);
+    if (!sprite.empty()) engine::RuntimeSprites::Release(sprite);
 }
 
 void FacebookManager::OnHideApp(bool isGameShown) {
@@ -154,15 +154,11 @@ void FacebookManager::getOpponentProfilePicture(const std::string& userID) {
     SocialSignIn* layer = SocialSignIn::Current();
     if (!layer) return;
     if (!social::IsGraphId(userID)) return Log("not a graph id; no picture asked for");
-    layer->API("/" + services::UrlEncode(userID) + "/picture?type=square&height=92&width=92", this,
+    layer->API("/" + engine::UrlEncode(userID) + "/picture?type=square&height=92&width=92", this,
                [this](const SocialGraphResult& r) {
-                   if (r.Error.empty() && IsPicture(200, r.ContentType, r.RawResult.size())) SetPicture(r.RawResult);
+                   if (r.Error.empty() && engine::net::IsPictureAnswer(200, r.ContentType, r.RawResult.size(), kMaxPictureBytes))
+                       SetPicture(r.RawResult);
                });
-}
-
-bool FacebookManager::IsPicture(long status, const std::string& contentType, size_t bytes) {
-    bool image = contentType.starts_with("image/png") || contentType.starts_with("image/jpeg");
-    return status == 200 && image && bytes > 0 && bytes <= kMaxPictureBytes;
 }
 
 engine::Routine FacebookManager::DownloadPicture(std::string url) {
@@ -176,16 +172,18 @@ engine::Routine FacebookManager::DownloadPicture(std::string url) {
     engine::WaitUntil arrived([answer] { return answer->has_value(); });
     co_await arrived;
     const engine::net::HttpResult& r = **answer;
-    if (!r.answered() || !IsPicture(r.status, r.contentType, r.body.size())) {
+    if (!r.answered() || !engine::net::IsPictureAnswer(r.status, r.contentType, r.body.size(), kMaxPictureBytes)) {
         Log("the picture download was not a picture");
         co_return;
     }
     SetPicture(r.body);
 }
 
-void FacebookManager::SetPicture(std::string bytes) {
-    if (!sprite.empty()) engine::RuntimeImages::Remove(sprite);
-    sprite = engine::RuntimeImages::Add(std::move(bytes));
+void FacebookManager::SetPicture(std::string_view bytes) {
+    std::optional<std::string> picture = engine::RuntimeSprites::AddEncoded(bytes);
+    if (!picture) return Log("the picture download was not a picture");
+    if (!sprite.empty()) engine::RuntimeSprites::Release(sprite);
+    sprite = *picture;
 }
 
 void FacebookManager::LoginWithFacebook_() {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "accounts/signin/SocialSignIn.h"
 #include "engine/core/component.h"
@@ -19,7 +20,7 @@ public:
     void OnDestroy() override;
 
     std::string FacebookName;
-    std::string sprite;  // the picture's sprite path (engine/data/runtime_images.h); empty until it arrives
+    std::string sprite;  // the picture's sprite path (engine/render/runtime_sprites.h); empty until it arrives
     std::string PlayFabId;  // of the last social sign-in; empty after a guest sign-in
 
     void FBLogin();
@@ -40,12 +41,10 @@ public:
     static constexpr const char* kReadPermissions[] = {"public_profile", "email", "user_friends"};
     // A downloaded picture is used only when it is an image of at most this size.
     static constexpr size_t kMaxPictureBytes = 1024 * 1024;
-    // Whether an answer may be taken as the picture: 200, an image type, not empty, not too large.
-    static bool IsPicture(long status, const std::string& contentType, size_t bytes);
 
 private:
     engine::Routine DownloadPicture(std::string url);
-    void SetPicture(std::string bytes);
+    void SetPicture(std::string_view bytes);
 
     bool m_initFinished = false;
     std::optional<float> m_timeScaleBeforeHide;  // while the layer's screens cover the game

@@ -23,6 +23,11 @@ const char* HttpErrorName(HttpError error) {
     return "transport";
 }
 
+bool IsPictureAnswer(long status, std::string_view contentType, size_t bytes, size_t maxBytes) {
+    bool image = contentType.starts_with("image/png") || contentType.starts_with("image/jpeg");
+    return status == 200 && image && bytes > 0 && bytes <= maxBytes;
+}
+
 CallOwner::CallOwner(const Object* object) : cell_(object ? object->AliveCell() : nullptr), tracked_(object != nullptr) {}
 
 bool CallOwner::alive() const {

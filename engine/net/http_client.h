@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct HttpResult {
 };
 
 const char* HttpErrorName(HttpError error);
+
+// Whether an answer may be decoded as a picture: a 200 with a PNG or JPEG type and 1 to `maxBytes`
+// bytes. An error page, or anything else, never is.
+bool IsPictureAnswer(long status, std::string_view contentType, size_t bytes, size_t maxBytes);
 
 // Whether the caller still wants its answer: a game object or component (until it is destroyed), any
 // object kept by a shared pointer (until it is freed), or nobody in particular (always).

@@ -12,7 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
-#include "engine/data/runtime_images.h"
+#include "engine/render/runtime_sprites.h"
 
 namespace engine {
 
@@ -137,7 +137,7 @@ size_t SpriteCache::Evict(uint64_t frame, uint64_t maxAge) {
 SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
     if (auto it = entries_.find(path); it != entries_.end()) return it->second;
     Entry& entry = entries_[path];
-    if (RuntimeImages::IsRuntimePath(path)) {
+    if (RuntimeSprites::IsRuntimePath(path)) {
         LoadRuntime(entry, path);
         return entry;
     }
@@ -171,14 +171,15 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
 }
 
 void SpriteCache::LoadRuntime(Entry& entry, const std::string& path) {
-    const std::string* bytes = RuntimeImages::Find(path);
-    if (!bytes) {
+    std::shared_ptr<const RuntimeSprites::Pixels> pixels = RuntimeSprites::Find(path);
+    if (!pixels) {
         Debug::LogWarning("sprites: no picture '" + path + "'");
         return;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    KeepBitmap(entry, IMG_Load_RW(rw, 1));
-    if (!entry.ok) Debug::LogWarning("sprites: cannot decode the picture '" + path + "': " + IMG_GetError());
+    // The surface only borrows the pixels; the texture made from it copies them.
+    KeepBitmap(entry, SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels->rgba.data()), pixels->width,
+                                                         pixels->height, 32, pixels->width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!entry.ok) Debug::LogWarning("sprites: cannot make a texture of the picture '" + path + "': " + SDL_GetError());
 }
 
 void SpriteCache::KeepBitmap(Entry& entry, SDL_Surface* surface) {

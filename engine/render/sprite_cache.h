@@ -2,7 +2,7 @@
 // are drawn, so a still sprite is copied without resampling; a sprite whose size changes from frame to
 // frame (a scale tween, a looping pulse) is drawn from the nearest size it already has (rasterised
 // with some room to grow) until its size holds for a few frames. A few sizes are kept per sprite.
-// PNGs are loaded once; so are the pictures of engine/data/runtime_images.h ("Runtime/...").
+// PNGs are loaded once; so are the pictures made at run time (engine/render/runtime_sprites.h).
 // Textures not drawn for a while are dropped (`Evict`). A missing or broken sprite is logged once and
 // then draws nothing.
 #pragma once
@@ -69,7 +69,7 @@ private:
     // the next Evict, after the frames that may still point at it; the number dropped.
     size_t DropRetired();
     Entry& Load(const std::string& path);
-    // A picture of engine/data/runtime_images.h.
+    // A picture of engine/render/runtime_sprites.h.
     void LoadRuntime(Entry& entry, const std::string& path);
     // A decoded PNG (or runtime picture) as the entry's one texture; frees the surface.
     void KeepBitmap(Entry& entry, SDL_Surface* surface);

@@ -1,36 +1,15 @@
 #include "foundation/links/OutsideLinks.h"
 
-#include <cstdio>
-
 #include "engine/data/settings.h"
 #include "engine/device/application.h"
-
-namespace {
-
-std::string UrlEncode(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
-}  // namespace
+#include "engine/text/url_encode.h"
 
 namespace OutsideLinks {
 
 std::string StorePage() {
     std::string base = engine::Settings::GetString("store_page_url", "https://play.google.com/store/apps/details");
     char joiner = base.find('?') == std::string::npos ? '?' : '&';
-    return base + joiner + "id=" + UrlEncode(engine::Application::identifier());
+    return base + joiner + "id=" + engine::UrlEncode(engine::Application::identifier());
 }
 
 std::string Community() {

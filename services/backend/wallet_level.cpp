@@ -3,7 +3,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 
 #include "services/common/ethereum.h"
 
@@ -12,14 +11,6 @@ namespace backend {
 namespace {
 
 using nlohmann::json;
-
-// A double of a decimal text, or 0 when the whole text is not a number.
-double NumberOr0(const std::string& text) {
-    if (text.empty()) return 0;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() ? value : 0;
-}
 
 }  // namespace
 
@@ -36,7 +27,7 @@ double AppTokenBalance(const std::vector<web3::TokenBalance>& tokens, const std:
     std::string contract = services::eth::Lower(contractId);
     for (const web3::TokenBalance& t : tokens)
         if (!contract.empty() && services::eth::Lower(t.token_address) == contract && t.decimals == "18")
-            balance = NumberOr0(t.balance);
+            balance = web3::NumberOr0(t.balance);
     return balance;
 }
 

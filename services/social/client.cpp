@@ -1,7 +1,6 @@
 #include "services/social/client.h"
 
-
-#include "services/common/url.h"
+#include "engine/text/url_encode.h"
 
 namespace social {
 
@@ -100,16 +99,16 @@ void Client::Get(std::string url, Owner owner, std::function<void(const engine::
 }
 
 void Client::GetApp(Owner owner, Done<AppInfo> done, Fail fail) {
-    Get(endpoints_.url + "/" + services::UrlEncode(endpoints_.appId) + "?fields=id,name", std::move(owner),
+    Get(endpoints_.url + "/" + engine::UrlEncode(endpoints_.appId) + "?fields=id,name", std::move(owner),
         ReadJson<AppInfo>([](const json& j) { return AppInfo{TextOf(j, "id"), TextOf(j, "name")}; }, std::move(done), fail),
         fail);
 }
 
 void Client::RequestConsent(const std::vector<std::string>& scopes, const std::string& state, Owner owner,
                             Done<Consent> done, Fail fail) {
-    std::string url = endpoints_.url + "/dialog/oauth?client_id=" + services::UrlEncode(endpoints_.appId) +
-                      "&response_type=token&scope=" + services::UrlEncode(Scopes(scopes)) +
-                      "&state=" + services::UrlEncode(state);
+    std::string url = endpoints_.url + "/dialog/oauth?client_id=" + engine::UrlEncode(endpoints_.appId) +
+                      "&response_type=token&scope=" + engine::UrlEncode(Scopes(scopes)) +
+                      "&state=" + engine::UrlEncode(state);
     Get(std::move(url), std::move(owner),
         ReadJson<Consent>(
             [](const json& j) {
@@ -147,7 +146,7 @@ void Client::Confirm(const Consent& consent, const std::string& state, Owner own
 void Client::Graph(const std::string& query, const std::string& token, Owner owner, Done<Answer> done, Fail fail) {
     std::string path = query.starts_with('/') ? query.substr(1) : query;
     std::string url = endpoints_.url + "/" + path + (path.find('?') == std::string::npos ? "?" : "&") +
-                      "access_token=" + services::UrlEncode(token);
+                      "access_token=" + engine::UrlEncode(token);
     Get(std::move(url), std::move(owner),
         [done = std::move(done), fail](const engine::net::HttpResult& r) {
             if (r.status != 200) return fail ? fail(Refusal(r)) : void();

@@ -5,53 +5,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/text/url_encode.h"
 #include "services/common/ethereum.h"
 
 namespace walletconnect {
 
-namespace {
-
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-}  // namespace
-
-std::string PercentEncode(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (Unreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kDigits[c >> 4];
-            out += kDigits[c & 15];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> PercentDecode(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        std::optional<std::string> byte = services::eth::FromHex(text.substr(i + 1, 2));
-        if (!byte) return std::nullopt;
-        out += *byte;
-        i += 2;
-    }
-    return out;
-}
-
 std::string Uri::ToString() const {
     std::string keyHex = services::eth::ToHex(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
-    return "wc:" + topic + "@" + std::to_string(version) + "?bridge=" + PercentEncode(bridge) + "&key=" + keyHex;
+    return "wc:" + topic + "@" + std::to_string(version) + "?bridge=" + engine::UrlEncode(bridge) + "&key=" + keyHex;
 }
 
 std::optional<Uri> Uri::Parse(std::string_view text) {
@@ -71,7 +32,7 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
         size_t eq = pair.find('=');
         if (eq == std::string_view::npos) continue;
         std::string_view name = pair.substr(0, eq), value = pair.substr(eq + 1);
-        if (name == "bridge") bridge = PercentDecode(value);
+        if (name == "bridge") bridge = engine::UrlDecode(value);
         if (name == "key") key = services::eth::FromHex(value);
     }
     if (!bridge || bridge->empty() || !key || key->size() != uri.key.size()) return std::nullopt;

@@ -22,10 +22,6 @@ struct Uri {
     static std::optional<Uri> Parse(std::string_view text);
 };
 
-// Percent-encodes everything but the unreserved characters (letters, digits, "-._~").
-std::string PercentEncode(std::string_view text);
-std::optional<std::string> PercentDecode(std::string_view text);
-
 // A random RFC 4122 version-4 id: client ids and handshake topics.
 std::string NewUuid();
 

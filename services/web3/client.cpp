@@ -242,6 +242,42 @@ void Client::GetNFTsForContract(const std::string& address, const std::string& t
         std::move(fail));
 }
 
+void Client::SendTransaction(const json& transaction, Done<std::string> done, Fail fail) {
+    if (!wallet_) {
+        Later([fail] {
+            if (fail) fail({0, 0, "no wallet session"});
+        });
+        return;
+    }
+    wallet_(transaction, std::move(done), [fail](const std::string& why) {
+        if (fail) fail({0, 0, why});
+    });
+}
+
+void Client::DownloadPicture(const std::string& url, Owner owner, Done<std::string> done, Fail fail) {
+    if (url.rfind("https://", 0) != 0) {
+        Later([owner, fail] {
+            if (owner.alive() && fail) fail({0, 0, "only https pictures are fetched"});
+        });
+        return;
+    }
+    engine::net::HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.timeout = timeout;
+    request.trustedCertificates = picturesCertificates;
+    http_->Send(std::move(request), std::move(owner), [done = std::move(done), fail = std::move(fail)](const engine::net::HttpResult& r) {
+        auto failWith = [&](std::string why) {
+            if (fail) fail({r.status, 0, std::move(why)});
+        };
+        if (!r.answered()) return failWith(r.errorText.empty() ? engine::net::HttpErrorName(r.error) : r.errorText);
+        if (r.status != 200) return failWith("the picture server answered " + std::to_string(r.status));
+        if (!engine::net::IsPictureAnswer(r.status, r.contentType, r.body.size(), kMaxPictureBytes))
+            return failWith("the answer is not a picture of at most " + std::to_string(kMaxPictureBytes / 1024) + " KiB");
+        if (done) done(r.body);
+    });
+}
+
 void Client::RegisterContract(ContractInstance contract) {
     std::string name = contract.name;
     contracts_[name] = std::move(contract);

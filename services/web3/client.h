@@ -94,6 +94,20 @@ public:
     // For a server of this app that checks the user (the backend's level set); empty without one.
     const std::string& SessionToken() const { return sessionToken_; }
 
+    // Sends transactions through the linked wallet (its WalletConnect session) from now on.
+    using WalletSender = std::function<void(const nlohmann::json& transaction, Done<std::string> done,
+                                            std::function<void(const std::string& why)> fail)>;
+    void UseWallet(WalletSender sender) { wallet_ = std::move(sender); }
+    // `transaction`: {"from","to","gas","value","data"}; `done` gets its hash.
+    void SendTransaction(const nlohmann::json& transaction, Done<std::string> done, Fail fail);
+
+    // Downloads a picture: https only, an answer of status 200 with an image type and at most
+    // kMaxPictureBytes, else `fail`. Certificates are checked against `picturesCertificates` (PEM)
+    // when set (a stand-in's own), else the system's.
+    void DownloadPicture(const std::string& url, Owner owner, Done<std::string> done, Fail fail);
+    std::string picturesCertificates;
+    static constexpr size_t kMaxPictureBytes = 512 * 1024;
+
 private:
     using Parse = std::function<std::function<void()>(const nlohmann::json& answer)>;
     void Call(const std::string& method, const std::string& path, const nlohmann::json& body, Owner owner, Parse parse,
@@ -105,6 +119,7 @@ private:
     bool initialized_ = false;
     std::string sessionToken_;
     std::map<std::string, ContractInstance> contracts_;
+    WalletSender wallet_;
 };
 
 // The auth data's "moralisEth" "id" of a user as text; nullopt when it has none.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace web3 {
 
@@ -11,6 +12,14 @@ std::string SignInMessage(std::string_view appId, std::string_view value) {
     message += ':';
     message.append(value);
     return message;
+}
+
+double NumberOr0(std::string_view text) {
+    std::string owned(text);
+    if (owned.empty()) return 0;
+    char* end = nullptr;
+    double value = std::strtod(owned.c_str(), &end);
+    return end == owned.c_str() + owned.size() ? value : 0;
 }
 
 std::string ChainHex(int chainId) {

@@ -40,6 +40,9 @@ struct NftEntry {
     std::string token_address, token_id, amount;
 };
 
+// A balance or decimals text as a number: the whole text must be one, else 0.
+double NumberOr0(std::string_view text);
+
 // "Moralis Authentication\n\nId: {appId}:{value}": the text a wallet signs to sign in.
 std::string SignInMessage(std::string_view appId, std::string_view value);
 

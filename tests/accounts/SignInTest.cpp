@@ -4,7 +4,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "engine/core/time.h"
-#include "engine/data/runtime_images.h"
+#include "engine/render/runtime_sprites.h"
 #include "engine/ui/button.h"
 #include "tests/accounts/SignInFixture.h"
 
@@ -68,9 +68,10 @@ TEST_F(SignInTest, ASocialSignInAsksForConsentAndBringsTheNameAndPicture) {
     FacebookManager* social = engine::FindObjectOfType<FacebookManager>();
     ASSERT_TRUE(WaitFor([&] { return !social->FacebookName.empty() && !social->sprite.empty(); }));
     EXPECT_EQ(social->FacebookName, "Alex");
-    const std::string* picture = engine::RuntimeImages::Find(social->sprite);
+    std::shared_ptr<const engine::RuntimeSprites::Pixels> picture = engine::RuntimeSprites::Find(social->sprite);
     ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(picture->starts_with("\x89PNG"));
+    EXPECT_EQ(picture->width, 200);
+    EXPECT_EQ(picture->height, 200);
     for (const char* permission : {"public_profile", "email", "user_friends"}) EXPECT_EQ(LogCount(permission), 1);
     EXPECT_FALSE(social->PlayFabId.empty());
     EXPECT_EQ(all.Stored(social->PlayFabId, "VADAZAZO"), "0");
@@ -95,27 +96,8 @@ TEST_F(SignInTest, AnotherPlayersPictureIsAskedForOnlyByAGraphId) {
     EXPECT_TRUE(h.Logged("not a graph id"));
     social->getOpponentProfilePicture("100000000000001");
     ASSERT_TRUE(WaitFor([&] { return social->sprite != mine; }));
-    EXPECT_EQ(engine::RuntimeImages::Find(mine), nullptr);  // the one it replaced is let go
-    ASSERT_NE(engine::RuntimeImages::Find(social->sprite), nullptr);
-}
-
-TEST(PictureTest, OnlyAnImageOfAFewBytesToAMegabyteIsTaken) {
-    struct Case {
-        long status;
-        const char* type;
-        size_t bytes;
-        bool taken;
-    };
-    for (const Case& c : std::vector<Case>{{200, "image/png", 10, true},
-                                           {200, "image/jpeg", FacebookManager::kMaxPictureBytes, true},
-                                           {200, "text/html", 10, false},
-                                           {200, "application/json", 10, false},
-                                           {404, "image/png", 10, false},
-                                           {200, "image/png", 0, false},
-                                           {200, "image/png", FacebookManager::kMaxPictureBytes + 1, false}}) {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.status) + " " + std::to_string(c.bytes));
-        EXPECT_EQ(FacebookManager::IsPicture(c.status, c.type, c.bytes), c.taken);
-    }
+    EXPECT_EQ(engine::RuntimeSprites::Find(mine), nullptr);  // the one it replaced is let go
+    ASSERT_NE(engine::RuntimeSprites::Find(social->sprite), nullptr);
 }
 
 TEST_F(SignInTest, ADeclinedConsentChangesNothingAndAnotherSignInMayFollow) {

@@ -186,6 +186,26 @@ TEST_F(HttpClientTest, CertificatesAreChecked) {
 
 class Listener : public Component {};
 
+TEST(PictureAnswerTest, OnlyAnImageOfAFewBytesToTheLimitIsTaken) {
+    constexpr size_t kMax = 1024;
+    struct Case {
+        long status;
+        const char* type;
+        size_t bytes;
+        bool taken;
+    };
+    for (const Case& c : std::vector<Case>{{200, "image/png", 10, true},
+                                           {200, "image/jpeg", kMax, true},
+                                           {200, "text/html", 10, false},
+                                           {200, "application/json", 10, false},
+                                           {404, "image/png", 10, false},
+                                           {200, "image/png", 0, false},
+                                           {200, "image/png", kMax + 1, false}}) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.status) + " " + std::to_string(c.bytes));
+        EXPECT_EQ(net::IsPictureAnswer(c.status, c.type, c.bytes, kMax), c.taken);
+    }
+}
+
 TEST_F(HttpClientTest, AnAnswerForAnOwnerThatIsGoneIsDropped) {
     GameObject* go = GameObject::Create("caller");
     auto* owner = go->AddComponent<Listener>();

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/data/resources.h"
-#include "engine/data/runtime_images.h"
+#include "engine/render/runtime_sprites.h"
 #include "engine/render/sprite_cache.h"
 #include "render_fixture.h"
 
@@ -73,7 +73,7 @@ TEST_F(RenderTest, PngSpriteLoadsFromTheAssetFolder) {
     std::filesystem::remove_all(dir);
 }
 
-// A downloaded picture is drawn from memory; bytes that are no picture draw nothing.
+// A picture made at run time draws from memory; bytes that are no picture are refused; a released one draws nothing.
 TEST_F(RenderTest, RuntimePicturesDrawFromMemory) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
@@ -84,11 +84,15 @@ TEST_F(RenderTest, RuntimePicturesDrawFromMemory) {
     png.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     SDL_FreeSurface(surface);
-    std::string green = RuntimeImages::Add(png);
-    std::string broken = RuntimeImages::Add("not a picture");
-    EXPECT_NE(green, broken);
-    Sprite(green, 100, 100, 100, 100);
-    Sprite(broken, 300, 100, 100, 100);
+    std::optional<std::string> green = RuntimeSprites::AddEncoded(png);
+    ASSERT_TRUE(green);
+    EXPECT_FALSE(RuntimeSprites::AddEncoded("not a picture"));
+    std::optional<std::string> released = RuntimeSprites::AddEncoded(png);
+    ASSERT_TRUE(released);
+    EXPECT_NE(*green, *released);
+    RuntimeSprites::Release(*released);
+    Sprite(*green, 100, 100, 100, 100);
+    Sprite(*released, 300, 100, 100, 100);
     display->Render();
     EXPECT_TRUE(Near(Pixel(150, 150), {0, 1, 0, 1})) << Pixel(150, 150);
     EXPECT_TRUE(Near(Pixel(350, 150), kBlack)) << Pixel(350, 150);

@@ -1,0 +1,38 @@
+#include "accounts/wallet/WalletConnect.h"
+
+#include "accounts/wallet/MoralisController.h"
+#include "engine/core/log.h"
+#include "engine/data/fields.h"
+#include "services/walletconnect/link_settings.h"
+
+REGISTER_COMPONENT(WalletConnect);
+REGISTER_METHOD(WalletConnect, Connect);
+REGISTER_METHOD(WalletConnect, OpenTestWallet);
+
+void WalletConnect::Bind(engine::Fields& f) {
+    f.Field("moralisController", moralisController);
+    f.Field("testWalletButton", testWalletButton);
+    f.Field("connectOnStart", connectOnStart);
+}
+
+void WalletConnect::Awake() {
+    client_ = std::make_unique<walletconnect::Client>(moralisController ? moralisController->Meta() : walletconnect::PeerMeta{});
+    if (testWalletButton) testWalletButton->SetActive(walletconnect::LinkSettings::Current().testWalletKey.has_value());
+}
+
+void WalletConnect::Start() {
+    if (connectOnStart) Connect();
+}
+
+void WalletConnect::Connect() {
+    const std::string& bridge = walletconnect::LinkSettings::Current().bridgeUrl;
+    if (bridge.empty()) return engine::Debug::LogWarning("WalletConnect: no bridge is set up");
+    client_->Connect(bridge);
+}
+
+void WalletConnect::OpenTestWallet() {
+    const auto& key = walletconnect::LinkSettings::Current().testWalletKey;
+    if (!key || client_->ConnectionUri().empty()) return;
+    testWallet_ = std::make_unique<walletconnect::TestWallet>(*key);
+    if (!testWallet_->Join(client_->ConnectionUri())) engine::Debug::LogWarning("WalletConnect: the test wallet could not join");
+}

@@ -1,0 +1,40 @@
+// The scene's WalletConnect client: a session on the bridge of the link settings, whose connection
+// address the QR images show and whose events the wallet manager follows. With the embedded
+// stand-ins it can also open the test wallet, which joins the session as a phone wallet would.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+#include "engine/ui/graphic.h"
+#include "services/walletconnect/client.h"
+#include "services/walletconnect/test_wallet.h"
+
+class MoralisController;
+
+class WalletConnect : public engine::Component {
+public:
+    COMPONENT_TYPE(WalletConnect)
+    void Bind(engine::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+
+    // Its description for the wallet; nothing else of it is read.
+    engine::Ref<MoralisController> moralisController;
+    // Shown only while a test wallet can be opened.
+    engine::Ref<engine::GameObject> testWalletButton;
+    bool connectOnStart = true;
+
+    // A new session (a new connection address).
+    void Connect();
+    // Lets the test wallet join the current session.
+    void OpenTestWallet();
+
+    walletconnect::Client& client() { return *client_; }
+    walletconnect::TestWallet* testWallet() { return testWallet_.get(); }
+
+private:
+    std::unique_ptr<walletconnect::Client> client_;
+    std::unique_ptr<walletconnect::TestWallet> testWallet_;
+};

@@ -12,6 +12,8 @@
 #include "engine/device/application.h"
 #include "engine/input/scripted_input.h"
 #include "engine/data/templates.h"
+#include "engine/testing/boxes.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "services/walletconnect/bridge_standin.h"
 #include "services/walletconnect/link_settings.h"
@@ -47,6 +49,11 @@ protected:
     void OpenScreen() {
         canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
+        // The main scene's wallet button, under the screen's panels.
+        engine::GameObject* open = engine::testing::Box("open", canvas, 20, 20, 100, 100);
+        open->AddComponent<engine::Image>();
+        open->AddComponent<engine::Button>()->onClick.AddListener(
+            [this] { screen->GetComponent<gocryptoscene>()->IsWalletConnected(); });
         screen = engine::Templates::Instantiate("Prefabs/wallet/WalletScreen", canvas);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return !link().ConnectionUri().empty(); }));
@@ -61,10 +68,13 @@ protected:
         input.Tap("Canvas/WalletScreen/" + path);
         h.Step(3);
     }
+    void TapWalletButton() {
+        input.Tap("Canvas/open");
+        h.Step(3);
+    }
     // The connect button of the main scene, then the test wallet button of the panel.
     void LinkTestWallet() {
-        screen->GetComponent<gocryptoscene>()->IsWalletConnected();
-        h.Step(2);
+        TapWalletButton();
         Tap("connectap");
         ASSERT_NE(connect()->testWallet(), nullptr);
         SettleLink();

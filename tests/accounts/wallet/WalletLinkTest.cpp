@@ -81,9 +81,8 @@ TEST_F(WalletTest, LogOutThenASecondAccountSignsInAfresh) {
     LinkTestWallet();
     ASSERT_EQ(Stored("VIP"), "3");
     engine::PlayerPrefs::SetString("CryptoCurrency", "BNB");
-    screen->GetComponent<gocryptoscene>()->IsWalletConnected();  // hides the QR panel
-    screen->GetComponent<gocryptoscene>()->IsWalletConnected();  // the actions, with the key present
-    h.Step(2);
+    Tap("qrCode/editorPanel/close");
+    TapWalletButton();  // the actions, with the key present
     ASSERT_TRUE(Shown("action/panel/log_out"));
     Tap("action/panel/log_out");
     SettleLink();

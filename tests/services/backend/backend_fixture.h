@@ -1,6 +1,7 @@
 // Running backend stand-ins for client tests: the backend and the operators' server on loopback
-// ports with a fresh database, the Web3 stand-in that level sets check wallets with, a settable service clock, and a proxy that can misbehave on a chosen
-// call (an error answer, a stall past the client's timeout, a dropped connection).
+// ports with a fresh database, the Web3 stand-in that level sets check wallets with, a settable
+// service clock, and a proxy that can misbehave on a chosen call (an error answer, a stall past the
+// client's timeout, a dropped connection).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,11 +17,12 @@
 #include <thread>
 
 #include "engine/testing/harness.h"
-#include "tests/services/fresh_dir.h"
 #include "engine/testing/pump.h"
 #include "services/backend/client.h"
 #include "services/backend/operators_standin.h"
 #include "services/backend/standin.h"
+#include "tests/services/fresh_dir.h"
+#include "tests/services/outcome.h"
 #include "tests/services/web3/web3_fixture.h"
 
 namespace backend::test {
@@ -32,26 +34,7 @@ inline std::string DefaultTitleData() { return std::string(TRIO_ASSETS_DIR) + "/
 
 // Waits for the one outcome of a call (of this client, or of another whose failures are `E`).
 template <class T, class E = Error>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<E> error;
-    int answers = 0;
-    std::function<void(const T&)> Done() {
-        return [this](const T& v) {
-            value = v;
-            ++answers;
-        };
-    }
-    std::function<void(const E&)> Fail() {
-        return [this](const E& e) {
-            error = e;
-            ++answers;
-        };
-    }
-    bool Await(engine::testing::Harness& h, double seconds = 10) {
-        return engine::testing::PumpUntil(h, [this] { return answers > 0; }, seconds);
-    }
-};
+using Outcome = services::test::Outcome<T, E>;
 
 class StandIns {
 public:

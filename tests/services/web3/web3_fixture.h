@@ -12,38 +12,19 @@
 #include <string>
 
 #include "engine/testing/harness.h"
-#include "tests/services/fresh_dir.h"
 #include "engine/testing/pump.h"
 #include "services/common/ethereum.h"
 #include "services/web3/client.h"
 #include "services/web3/standin.h"
+#include "tests/services/fresh_dir.h"
+#include "tests/services/outcome.h"
 
 namespace web3::test {
 
 using services::test::FreshDir;
 
-// Waits for the one outcome of a call.
 template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<Error> error;
-    int answers = 0;
-    Client::Done<T> Done() {
-        return [this](const T& v) {
-            value = v;
-            ++answers;
-        };
-    }
-    Client::Fail Fail() {
-        return [this](const Error& e) {
-            error = e;
-            ++answers;
-        };
-    }
-    bool Await(engine::testing::Harness& h, double seconds = 10) {
-        return engine::testing::PumpUntil(h, [this] { return answers > 0; }, seconds);
-    }
-};
+using Outcome = services::test::Outcome<T, Error>;
 
 class Web3StandIns {
 public:

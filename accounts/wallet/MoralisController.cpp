@@ -18,7 +18,7 @@ void MoralisController::Bind(engine::Fields& f) {
 void MoralisController::Initialize(std::function<void(bool)> done) {
     std::shared_ptr<web3::Client> client = web3::Client::Current();
     if (!client) {
-        engine::Debug::LogError("no Web3 service");
+        engine::Debug::Log("no Web3 service: the wallet link does not connect");
         if (done) done(false);
         return;
     }

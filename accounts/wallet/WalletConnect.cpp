@@ -16,7 +16,7 @@ void WalletConnect::Bind(engine::Fields& f) {
 }
 
 void WalletConnect::Awake() {
-    client_ = std::make_unique<walletconnect::Client>(moralisController ? moralisController->Meta() : walletconnect::PeerMeta{});
+    if (moralisController) client_->SetMeta(moralisController->Meta());
     if (testWalletButton) testWalletButton->SetActive(walletconnect::LinkSettings::Current().testWalletKey.has_value());
 }
 

@@ -35,6 +35,6 @@ public:
     walletconnect::TestWallet* testWallet() { return testWallet_.get(); }
 
 private:
-    std::unique_ptr<walletconnect::Client> client_;
+    std::unique_ptr<walletconnect::Client> client_ = std::make_unique<walletconnect::Client>(walletconnect::PeerMeta{});
     std::unique_ptr<walletconnect::TestWallet> testWallet_;
 };

@@ -62,6 +62,8 @@ public:
     bool connected() const { return session_.has_value(); }
     const std::optional<SessionData>& session() const { return session_; }
     const PeerMeta& meta() const { return meta_; }
+    // The app's description for the next session's request.
+    void SetMeta(PeerMeta meta) { meta_ = std::move(meta); }
 
     engine::Event<const std::string&> ConnectionStarted;
     engine::Event<const SessionData&> Connected;

@@ -72,11 +72,25 @@ protected:
         input.Tap("Canvas/open");
         h.Step(3);
     }
-    // The connect button of the main scene, then the test wallet button of the panel.
+    // The connect button of the main scene, then the test wallet button of the panel; returns once
+    // the sign-in flow has ended.
     void LinkTestWallet() {
         TapWalletButton();
         Tap("connectap");
         ASSERT_NE(connect()->testWallet(), nullptr);
+        AwaitFlowEnd();
+    }
+    // Until the sign-in flow has shown the balance or stopped, then until the level set's calls are done.
+    void AwaitFlowEnd() {
+        int redraws = screens->profileRedraws;
+        size_t logged = h.logs().size();
+        auto stopped = [&] {
+            for (size_t i = logged; i < h.logs().size(); ++i)
+                for (const char* end : {"User login failed.", "The wallet did not sign", "the wallet link stops here"})
+                    if (h.logs()[i].find(end) != std::string::npos) return true;
+            return false;
+        };
+        ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return screens->profileRedraws > redraws || stopped(); }, 20));
         SettleLink();
     }
     // Steps frames until no call has been out for a while: the bridge's round trips between the

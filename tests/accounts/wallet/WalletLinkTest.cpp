@@ -52,7 +52,7 @@ TEST_F(WalletTest, AForgedRefusedOrForeignSignatureSignsNobodyIn) {
         OpenScreen();
         connect()->OpenTestWallet();
         connect()->testWallet()->signing = signing;
-        SettleLink();
+        AwaitFlowEnd();
         EXPECT_FALSE(web3Client->IsLoggedIn());
         EXPECT_FALSE(manager()->contractID);
         EXPECT_EQ(Stored("VIP"), "0");
@@ -85,6 +85,7 @@ TEST_F(WalletTest, LogOutThenASecondAccountSignsInAfresh) {
     TapWalletButton();  // the actions, with the key present
     ASSERT_TRUE(Shown("action/panel/log_out"));
     Tap("action/panel/log_out");
+    ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return !web3Client->IsLoggedIn(); }));
     SettleLink();
     EXPECT_FALSE(web3Client->IsLoggedIn());
     EXPECT_EQ(link().ConnectionUri(), "");
@@ -96,7 +97,7 @@ TEST_F(WalletTest, LogOutThenASecondAccountSignsInAfresh) {
     connect()->Connect();
     ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return !link().ConnectionUri().empty(); }));
     connect()->OpenTestWallet();
-    SettleLink();
+    AwaitFlowEnd();
     EXPECT_EQ(connect()->testWallet()->signedMessages().size(), 1u);
     EXPECT_EQ(manager()->contractID, *services::eth::AddressOfKey(second));
     EXPECT_EQ(Stored("VIP"), "1");
@@ -119,7 +120,7 @@ TEST_F(WalletTest, AUserAlreadySignedInIsKeptOnlyForTheSameWallet) {
     connect()->Connect();
     ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return link().ConnectionUri() != first && !link().ConnectionUri().empty(); }));
     connect()->OpenTestWallet();
-    SettleLink();
+    AwaitFlowEnd();
     EXPECT_TRUE(connect()->testWallet()->signedMessages().empty());
     EXPECT_EQ(LogCount("VIP ALINDI 3"), 2);
 }
@@ -137,7 +138,7 @@ TEST_F(WalletTest, AnEmptyAccountListAndRepeatedConnectionsAreHandledOnce) {
     const walletconnect::SessionData session = *link().session();
     manager()->WalletConnectHandler(session);
     manager()->WalletConnectHandler(session);
-    SettleLink();
+    AwaitFlowEnd();
     EXPECT_EQ(connect()->testWallet()->signedMessages().size(), 1u);
     EXPECT_EQ(LogCount("VIP ALINDI 3"), 1);
 }
@@ -156,7 +157,7 @@ TEST_F(WalletTest, TheBridgeDroppingMidSignInEndsTheFlowAndANewSessionLinks) {
     connect()->Connect();
     ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return !link().ConnectionUri().empty() && !link().connected(); }));
     connect()->OpenTestWallet();
-    SettleLink();
+    AwaitFlowEnd();
     EXPECT_EQ(Stored("VIP"), "3");
 }
 

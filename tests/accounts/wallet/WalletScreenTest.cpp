@@ -3,6 +3,8 @@
 // from the picture with zbar.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -113,7 +115,12 @@ TEST_F(WalletScreenTest, TheQrPanelShowsTheSessionsAddressAndZbarReadsItBack) {
     Shot("qr_ru");
     Language::GetInstance().Set(Language::kEnglish);
     h.Step(2);
-    EXPECT_EQ(Decoded(Shot("qr_en")), link().ConnectionUri());
+    Shot("qr_en");
+    // Read from a picture of this process's own, so that another run's picture is never the one read.
+    std::filesystem::path own = std::filesystem::temp_directory_path() / ("trio-qr-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(display->Screenshot(own));
+    EXPECT_EQ(Decoded(own), link().ConnectionUri());
+    std::filesystem::remove(own);
 }
 
 TEST_F(WalletScreenTest, TheWalletPanelListsTheTokensOnceWithTheirPicturesAndLinks) {
@@ -125,7 +132,7 @@ TEST_F(WalletScreenTest, TheWalletPanelListsTheTokensOnceWithTheirPicturesAndLin
     ASSERT_TRUE(Shown("action/panel/open_wallet"));
     Tap("action/panel/open_wallet");
     ASSERT_TRUE(Shown("wallet"));
-    ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return Rows().size() == 5 && h.Logged("Error Getting Nft Image") && standIns.http().InFlight() == 0; }));
+    ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return Rows().size() == 5 && h.Logged("Error Getting Nft Image") && standIns.http().InFlight() == 0; }, 20));
     SettleLink();
     std::vector<std::pair<std::string, std::string>> shown;
     for (engine::GameObject* row : Rows())

@@ -192,9 +192,9 @@ void AppManager::ReadBalance(uint64_t flow) {
                     VIP* wallet = engine::FindObjectOfType<VIP>();
                     if (!wallet) return;
                     wallet->UpdateVIP(backend::LevelOfWholeTokens(x));
-                    std::string text = engine::Format("{0:0.##} ", x);
-                    if (YUX) YUX->text = text + " YUX";
-                    if (YUXcoin) YUXcoin->text = text + " YUX";
+                    std::string text = WalletTokens(Balance);
+                    if (YUX) YUX->text = text;
+                    if (YUXcoin) YUXcoin->text = text;
                     ProfilePanelScreen* profile = engine::FindObjectOfType<ProfilePanelScreen>();
                     if (!profile) return;
                     profile->hasToUpdated();
@@ -203,6 +203,10 @@ void AppManager::ReadBalance(uint64_t flow) {
                 [](const web3::Error& e) { Log("Reading the wallet's balances failed: " + e.Report()); });
         },
         [](const web3::Error& e) { Log("Reading the Web3 user failed: " + e.Report()); });
+}
+
+std::string AppManager::WalletTokens(double balance) {
+    return engine::Format("{0:0.##} ", balance / backend::kTokenUnit) + " YUX";
 }
 
 void AppManager::LogOut(std::function<void()> done) {

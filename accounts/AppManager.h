@@ -60,6 +60,9 @@ public:
     // Quits once the log-out has finished, or after kQuitWaitSeconds at most.
     void OnCloseClicked();
 
+    // A balance of 18-decimal tokens as the texts show it: "{0:0.##} " and " YUX".
+    static std::string WalletTokens(double balance);
+
     static constexpr int kChainId = 56;
     static constexpr float kQuitWaitSeconds = 3;
 

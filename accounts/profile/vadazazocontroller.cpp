@@ -4,14 +4,8 @@
 #include "accounts/StatsDataController.h"
 #include "accounts/VIP.h"
 #include "engine/data/fields.h"
-#include "engine/text/format.h"
 
 REGISTER_COMPONENT(vadazazocontroller);
-
-namespace {
-// 10 to the 18th as the nearest single-precision value.
-constexpr double kTokenUnit = 999999984306749440.0;
-}  // namespace
 
 void vadazazocontroller::Bind(engine::Fields& f) {
     f.Field("VADAzazo", VADAzazo);
@@ -35,10 +29,6 @@ engine::Routine vadazazocontroller::CheckServiceDay() {
     }
 }
 
-std::string vadazazocontroller::WalletTokens(double balance) {
-    return engine::Format("{0:0.##} ", balance / kTokenUnit) + " YUX";
-}
-
 void vadazazocontroller::UpdateMainSceneText() {
     VIP* wallet = engine::FindObjectOfType<VIP>();
     if (!wallet) return;
@@ -50,5 +40,5 @@ void vadazazocontroller::UpdateMainSceneText() {
     if (!walletLink) return;
     for (const auto& label : {contractıd, contract2})
         if (label) label->text = walletLink->contractID.value_or("");
-    if (ffff) ffff->text = WalletTokens(walletLink->Balance);
+    if (ffff) ffff->text = AppManager::WalletTokens(walletLink->Balance);
 }

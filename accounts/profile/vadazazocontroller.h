@@ -24,8 +24,6 @@ public:
     void UpdateMainSceneText() override;
 
     static constexpr float kDayCheckSeconds = 10;
-    // The wallet's balance of 18-decimal tokens as shown: "{0:0.##} " and " YUX".
-    static std::string WalletTokens(double balance);
 
 private:
     engine::Routine CheckServiceDay();

@@ -31,10 +31,10 @@ TEST(ScoreShowTest, ShortensByThousandsWithOneDecimalCutDown) {
 }
 
 TEST(WalletTokensTest, EighteenDecimalBalancesShowInWholeTokens) {
-    EXPECT_EQ(vadazazocontroller::WalletTokens(1.5e18), "1.5  YUX");
-    EXPECT_EQ(vadazazocontroller::WalletTokens(0), "0  YUX");
-    EXPECT_EQ(vadazazocontroller::WalletTokens(12.5e18), "12.5  YUX");
-    EXPECT_EQ(vadazazocontroller::WalletTokens(1.23456e18), "1.23  YUX");
+    EXPECT_EQ(AppManager::WalletTokens(1.5e18), "1.5  YUX");
+    EXPECT_EQ(AppManager::WalletTokens(0), "0  YUX");
+    EXPECT_EQ(AppManager::WalletTokens(12.5e18), "12.5  YUX");
+    EXPECT_EQ(AppManager::WalletTokens(1.23456e18), "1.23  YUX");
 }
 
 class ProfileTest : public SignInTest {

@@ -45,9 +45,17 @@ std::string Pem(const std::function<int(BIO*)>& write) {
     return size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string();
 }
 
+// The names the certificate is for: the loopback ones, and `host` when it is another.
+std::string SubjectNames(const std::string& host) {
+    std::string names = "IP:127.0.0.1,IP:::1,DNS:localhost";
+    if (host.empty() || host == "127.0.0.1" || host == "::1" || host == "localhost") return names;
+    bool address = host.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+    return names + (address ? ",IP:" : ",DNS:") + host;
+}
+
 }  // namespace
 
-bool MakeSelfSignedCertificate(SelfSignedCertificate& out) {
+bool MakeSelfSignedCertificate(SelfSignedCertificate& out, const std::string& host) {
     Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     Certificate cert(X509_new());
     if (!key || !cert) return false;
@@ -63,13 +71,26 @@ bool MakeSelfSignedCertificate(SelfSignedCertificate& out) {
     ok = ok &&
          X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0) == 1 &&
          X509_set_issuer_name(cert.get(), name) == 1 &&
-         AddExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,IP:::1,DNS:localhost") &&
+         AddExtension(cert.get(), NID_subject_alt_name, SubjectNames(host).c_str()) &&
          AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") &&
          X509_sign(cert.get(), key.get(), EVP_sha256()) > 0;
     if (!ok) return false;
     out.certificatePem = Pem([&](BIO* b) { return PEM_write_bio_X509(b, cert.get()); });
     out.keyPem = Pem([&](BIO* b) { return PEM_write_bio_PrivateKey(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
     return !out.certificatePem.empty() && !out.keyPem.empty();
+}
+
+bool ReadCertificate(const SelfSignedCertificate& c, X509*& certificate, EVP_PKEY*& key) {
+    Bio certificateBio(BIO_new_mem_buf(c.certificatePem.data(), static_cast<int>(c.certificatePem.size())));
+    Bio keyBio(BIO_new_mem_buf(c.keyPem.data(), static_cast<int>(c.keyPem.size())));
+    certificate = certificateBio ? PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr) : nullptr;
+    key = keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr) : nullptr;
+    if (certificate && key) return true;
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    certificate = nullptr;
+    key = nullptr;
+    return false;
 }
 
 }  // namespace services

@@ -278,16 +278,13 @@ std::unique_ptr<MailStandIn> MailStandIn::Start(StandInConfig config, std::strin
         return nullptr;
     }
     standIn->tls_ = SSL_CTX_new(TLS_server_method());
-    BIO* certBio = BIO_new_mem_buf(standIn->certificate_.certificatePem.data(), -1);
-    BIO* keyBio = BIO_new_mem_buf(standIn->certificate_.keyPem.data(), -1);
-    X509* cert = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
-    EVP_PKEY* key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
-    bool ok = standIn->tls_ && cert && key && SSL_CTX_set_min_proto_version(standIn->tls_, TLS1_2_VERSION) == 1 &&
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    bool ok = standIn->tls_ && services::ReadCertificate(standIn->certificate_, cert, key) &&
+              SSL_CTX_set_min_proto_version(standIn->tls_, TLS1_2_VERSION) == 1 &&
               SSL_CTX_use_certificate(standIn->tls_, cert) == 1 && SSL_CTX_use_PrivateKey(standIn->tls_, key) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
-    BIO_free(certBio);
-    BIO_free(keyBio);
     if (!ok) {
         error = "cannot set up TLS for the mail stand-in";
         return nullptr;

@@ -26,6 +26,7 @@ AppUnderTest::~AppUnderTest() {
 void AppUnderTest::Start(const std::function<void()>& prepare, const std::string& scene) {
     if (running_) Kill();
     engine::Runtime::Get().Reset();
+    if (afterReset) afterReset();
     // What a new process starts without: the managers made on first use, the event bus, the quit.
     GlobalEventHandle::ClearAll();
     Main::ResetProcessState();

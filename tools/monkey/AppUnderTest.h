@@ -37,6 +37,8 @@ public:
     // Runs after each frame's save, before the clock moves: waits for the outside services; false
     // when they did not answer.
     std::function<bool()> settle;
+    // Runs in each Start right after the runtime's reset: what the outside services set per process.
+    std::function<void()> afterReset;
     // The player quit: quit handlers, the store flushed and closed.
     void Quit();
     // The process died between two frames: nothing more reaches the store.

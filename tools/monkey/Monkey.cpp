@@ -112,6 +112,7 @@ Monkey::Monkey(Options options) : options_(std::move(options)), rng_(options_.se
     services_ = std::make_unique<Services>();
     if (std::string error; !services_->Start(dataDir_, error)) AddFault("the outside services did not start: " + error);
     app_->settle = [this] { return services_->Settle(); };
+    app_->afterReset = [this] { services_->AfterReset(); };
     ads_ = std::make_unique<AdAnswers>(rng_, [this](const std::string& note) { Log("# " + note); });
     player_ = std::make_unique<ActionPlayer>(*app_, *ads_);
     player_->onKill = [this] { Restart("kill"); };

@@ -10,6 +10,7 @@
 #include "engine/net/http_client.h"
 #include "services/backend/client.h"
 #include "services/backend/standin.h"
+#include "services/rooms/photon_network.h"
 
 namespace monkey {
 
@@ -31,6 +32,13 @@ void Services::NewProcess() {
     backend::Client::SetCurrent(std::make_shared<backend::Client>(
         backend::Endpoints::FromSettings(settings, host_.Url("backend"), host_.Url("operators"))));
     accounts::ConnectTokenMoments();
+}
+
+void Services::AfterReset() {
+    // Room traffic cannot be waited for frame by frame, so the lobby's connection fails at once, on
+    // the next frame, and a seed replays the same run; a loopback port answers after a varying
+    // number of frames.
+    rooms::PhotonNetwork::SetServerUrl("unreachable");
 }
 
 bool Services::Settle(double seconds) {

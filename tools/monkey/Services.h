@@ -2,7 +2,7 @@
 // in the run's data folder, started once for the whole run (a server outlives an app's process), the
 // backend's clock on the run's fake clock. Each new process of the app gets a new backend client, with
 // no session. After every frame the run waits until no call is out, so each answer reaches the game on
-// the next frame and a seed replays the same run.
+// the next frame and a seed replays the same run; the lobby gets no room service.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +19,8 @@ public:
     bool Start(const std::filesystem::path& dataDir, std::string& error);
     // The app starts again: a client of its own, and the games' token moments on the wallet.
     void NewProcess();
+    // The runtime of a new process was reset: the lobby gets an address that fails at once.
+    void AfterReset();
     // Waits until every call sent has its answer on the main-thread queue; false when one is still out
     // after `seconds`.
     bool Settle(double seconds = 10);

@@ -130,6 +130,11 @@ TEST_F(WalletScreenTest, TheWalletPanelListsTheTokensOnceWithTheirPicturesAndLin
     Tap("qrCode/editorPanel/close");
     TapWalletButton();
     ASSERT_TRUE(Shown("action/panel/open_wallet"));
+    Language::GetInstance().Set(Language::kRussian);
+    h.Step(2);
+    Shot("actions_ru");
+    Language::GetInstance().Set(Language::kEnglish);
+    h.Step(2);
     Tap("action/panel/open_wallet");
     ASSERT_TRUE(Shown("wallet"));
     ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return Rows().size() == 5 && h.Logged("Error Getting Nft Image") && standIns.http().InFlight() == 0; }, 20));
@@ -154,9 +159,11 @@ TEST_F(WalletScreenTest, TheWalletPanelListsTheTokensOnceWithTheirPicturesAndLin
     EXPECT_EQ(opened[0], "https://puzzle-trio.example/token/Plin%20%26%20Kora%2F%3F");
 
     Shot("tokens_en");
-    Language::GetInstance().Set(Language::kJapanese);
-    h.Step(2);
-    Shot("tokens_ja");
+    for (auto [code, tag] : {std::pair{Language::kJapanese, "ja"}, {Language::kRussian, "ru"}}) {
+        Language::GetInstance().Set(code);
+        h.Step(2);
+        Shot(std::string("tokens_") + tag);
+    }
     Language::GetInstance().Set(Language::kEnglish);
 
     // Loaded once: a second press adds nothing.

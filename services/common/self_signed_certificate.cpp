@@ -24,7 +24,8 @@ using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 
-constexpr long kValidSeconds = 7L * 24 * 3600;
+// Made fresh at each start, but a trio-server may run for months.
+constexpr long kValidSeconds = 365L * 24 * 3600;
 
 bool AddExtension(X509* cert, int nid, const char* value) {
     X509V3_CTX context;

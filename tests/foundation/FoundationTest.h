@@ -33,8 +33,10 @@ protected:
 // An asset folder of its own for tests that change tables; removed at the end.
 class TempAssets {
 public:
-    TempAssets() : root_(std::filesystem::temp_directory_path() / ("trio-assets-" + std::to_string(::getpid()) + "-" +
+    TempAssets() : root_(std::filesystem::temp_directory_path() / ("trio-tables-" + std::to_string(::getpid()) + "-" +
                                                                   std::to_string(counter_++))) {
+        // A killed run of an earlier process with this id may have left the folder behind.
+        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Config");
         for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRIO_ASSETS_DIR) / "Config"))
             std::filesystem::copy_file(entry.path(), root_ / "Config" / entry.path().filename());

@@ -101,16 +101,37 @@ Bytes32 PersonalMessageHash(std::string_view message) {
     return Keccak256(prefixed);
 }
 
-std::string PersonalSign(const Bytes32& privateKey, std::string_view message) {
-    Bytes32 hash = PersonalMessageHash(message);
+Signature SignDigest(const Bytes32& privateKey, const Bytes32& digest) {
     secp256k1_ecdsa_recoverable_signature signature;
-    if (!secp256k1_ecdsa_sign_recoverable(Context(), &signature, hash.data(), privateKey.data(), nullptr, nullptr))
+    if (!secp256k1_ecdsa_sign_recoverable(Context(), &signature, digest.data(), privateKey.data(), nullptr, nullptr))
         throw std::invalid_argument("not a valid private key");
-    unsigned char compact[65];
-    int recovery = 0;
-    secp256k1_ecdsa_recoverable_signature_serialize_compact(Context(), compact, &recovery, &signature);
-    compact[64] = static_cast<unsigned char>(27 + recovery);
-    return "0x" + ToHex(std::string_view(reinterpret_cast<const char*>(compact), 65));
+    unsigned char compact[64];
+    Signature out;
+    secp256k1_ecdsa_recoverable_signature_serialize_compact(Context(), compact, &out.recovery, &signature);
+    std::memcpy(out.r.data(), compact, 32);
+    std::memcpy(out.s.data(), compact + 32, 32);
+    return out;
+}
+
+std::optional<std::string> RecoverSigner(const Bytes32& digest, const Signature& signature) {
+    if (signature.recovery < 0 || signature.recovery > 1) return std::nullopt;
+    unsigned char compact[64];
+    std::memcpy(compact, signature.r.data(), 32);
+    std::memcpy(compact + 32, signature.s.data(), 32);
+    secp256k1_ecdsa_recoverable_signature parsed;
+    if (!secp256k1_ecdsa_recoverable_signature_parse_compact(Context(), &parsed, compact, signature.recovery))
+        return std::nullopt;
+    secp256k1_pubkey key;
+    if (!secp256k1_ecdsa_recover(Context(), &key, &parsed, digest.data())) return std::nullopt;
+    return AddressOfPublicKey(key);
+}
+
+std::string PersonalSign(const Bytes32& privateKey, std::string_view message) {
+    Signature signature = SignDigest(privateKey, PersonalMessageHash(message));
+    std::string bytes(reinterpret_cast<const char*>(signature.r.data()), 32);
+    bytes.append(reinterpret_cast<const char*>(signature.s.data()), 32);
+    bytes += static_cast<char>(27 + signature.recovery);
+    return "0x" + ToHex(bytes);
 }
 
 std::optional<std::string> RecoverPersonalSigner(std::string_view message, std::string_view signature) {
@@ -118,16 +139,11 @@ std::optional<std::string> RecoverPersonalSigner(std::string_view message, std::
     if (!bytes || bytes->size() != 65) return std::nullopt;
     int v = static_cast<unsigned char>((*bytes)[64]);
     // Wallets write v as 27/28; some write the bare recovery id 0/1.
-    int recovery = v >= 27 ? v - 27 : v;
-    if (recovery < 0 || recovery > 1) return std::nullopt;
-    secp256k1_ecdsa_recoverable_signature parsed;
-    if (!secp256k1_ecdsa_recoverable_signature_parse_compact(
-            Context(), &parsed, reinterpret_cast<const unsigned char*>(bytes->data()), recovery))
-        return std::nullopt;
-    Bytes32 hash = PersonalMessageHash(message);
-    secp256k1_pubkey key;
-    if (!secp256k1_ecdsa_recover(Context(), &key, &parsed, hash.data())) return std::nullopt;
-    return AddressOfPublicKey(key);
+    Signature parsed;
+    parsed.recovery = v >= 27 ? v - 27 : v;
+    std::memcpy(parsed.r.data(), bytes->data(), 32);
+    std::memcpy(parsed.s.data(), bytes->data() + 32, 32);
+    return RecoverSigner(PersonalMessageHash(message), parsed);
 }
 
 bool IsAddress(std::string_view text) {

@@ -28,6 +28,15 @@ Bytes32 NewPrivateKey();
 // A 64-hex-digit key (with or without "0x"); nullopt when it is not a valid key.
 std::optional<Bytes32> ParsePrivateKey(std::string_view hex);
 
+// A secp256k1 signature of a 32-byte digest with its recovery id (0 or 1).
+struct Signature {
+    Bytes32 r{}, s{};
+    int recovery = 0;
+};
+Signature SignDigest(const Bytes32& privateKey, const Bytes32& digest);
+// The address whose key made `signature` over `digest`; nullopt when it does not recover.
+std::optional<std::string> RecoverSigner(const Bytes32& digest, const Signature& signature);
+
 // Keccak-256("\x19Ethereum Signed Message:\n" + decimal byte length + message).
 Bytes32 PersonalMessageHash(std::string_view message);
 // The 65-byte signature r || s || v (v 27 or 28) as "0x" + 130 hex digits.

@@ -13,6 +13,8 @@ struct LinkSettings {
     std::string bridgeUrl;  // "ws://..." of the bridge
     // Set only when the bridge runs embedded: then the wallet panel can open the test wallet.
     std::optional<services::eth::Bytes32> testWalletKey;
+    // The node the test wallet sends its signed transactions to (the Web3 stand-in's test chain).
+    std::string testWalletChainUrl;
 
     static const LinkSettings& Current();
     static void SetCurrent(LinkSettings settings);

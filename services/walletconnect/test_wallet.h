@@ -1,9 +1,12 @@
 // A wallet app for the wallet link's stand-ins: it joins a session from its connection address the
 // way a phone wallet does after scanning the QR code, approves it with its one account, and answers
-// personal_sign with its own key and eth_sendTransaction with a made-up hash. Tests can make it
-// refuse, forge, or sign with another key.
+// personal_sign with its own key. With a chain node (`chainUrl`, the Web3 stand-in's test chain) it
+// signs an eth_sendTransaction for the chain the request names ("chainId", else the session's) with
+// EIP-155, sends it there and answers the node's transaction hash or refusal; without one it answers
+// a made-up hash. Tests can make it refuse, forge, or sign with another key.
 //
 //   TestWallet wallet(key);
+//   wallet.chainUrl = web3StandIn->Url();
 //   wallet.Join(uri);
 #pragma once
 
@@ -39,6 +42,7 @@ public:
     void Leave();
 
     const std::string& address() const { return address_; }
+    std::string chainUrl;
     bool approveSessions = true;
     Signing signing = Signing::Honest;
     bool joined() const { return !peerId_.empty(); }
@@ -50,6 +54,8 @@ public:
 private:
     void OnMessage(const std::string& text);
     nlohmann::json Answer(const nlohmann::json& request);
+    // Signs the request's transaction, sends it to the node and answers what the node says.
+    void SendToChain(const nlohmann::json& request);
     void Send(const nlohmann::json& rpc);
 
     services::eth::Bytes32 key_;
@@ -60,6 +66,8 @@ private:
     std::unique_ptr<engine::net::WebSocketClient> socket_;
     std::vector<std::string> requests_, signed_;
     int transactions_ = 0;
+    uint64_t nonce_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the node's answers come only while it lives
 };
 
 }  // namespace walletconnect

@@ -48,6 +48,14 @@ std::string Error::Report() const {
     return "web3 error " + std::to_string(httpStatus) + " " + std::to_string(code) + " " + error;
 }
 
+std::optional<std::string> SignInNonce(const json& serverTime) {
+    if (!serverTime.is_object() || !serverTime.contains("dateTime")) return std::nullopt;
+    const json& value = serverTime["dateTime"];
+    std::string text = value.is_string() ? value.get<std::string>() : value.is_number_integer() ? value.dump() : "";
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> EthAddressOf(const User& user) {
     auto eth = user.authData.find("moralisEth");
     if (eth == user.authData.end() || !eth->is_object()) return std::nullopt;
@@ -276,6 +284,31 @@ void Client::DownloadPicture(const std::string& url, Owner owner, Done<std::stri
             return failWith("the answer is not a picture of at most " + std::to_string(kMaxPictureBytes / 1024) + " KiB");
         if (done) done(r.body);
     });
+}
+
+void Client::BeginBrowserSignIn(Owner owner, Done<BrowserSignIn> done, Fail fail) {
+    Call("POST", "/auth/browser", json::object(), std::move(owner),
+         [done = std::move(done)](const json& answer) {
+             return Deliver(done, BrowserSignIn{TextOf(answer, "url"), TextOf(answer, "token")});
+         },
+         std::move(fail));
+}
+
+void Client::CheckBrowserSignIn(const std::string& token, Owner owner, Done<BrowserSignInState> done, Fail fail) {
+    std::weak_ptr<Client> self = weak_from_this();
+    Call("POST", "/auth/browser/status", {{"token", token}}, std::move(owner),
+         [self, done = std::move(done)](const json& answer) -> std::function<void()> {
+             std::string status = TextOf(answer, "status");
+             if (status == "pending") return Deliver(done, BrowserSignInState::Pending);
+             if (status != "done") return Deliver(done, BrowserSignInState::Refused);
+             UserOf(answer.at("user"));
+             std::string session = TextOf(answer, "sessionToken");
+             return [self, done, session] {
+                 if (auto client = self.lock()) client->sessionToken_ = session;
+                 if (done) done(BrowserSignInState::Done);
+             };
+         },
+         std::move(fail));
 }
 
 void Client::RegisterContract(ContractInstance contract) {

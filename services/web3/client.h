@@ -91,6 +91,16 @@ public:
     void RegisterContract(ContractInstance contract);
     const ContractInstance* Contract(const std::string& name) const;
 
+    // The browser sign-in: a page of the server to open in the system browser, and the token to
+    // check the sign-in with. Both are secrets of the sign-in: never log them.
+    struct BrowserSignIn {
+        std::string url, token;
+    };
+    void BeginBrowserSignIn(Owner owner, Done<BrowserSignIn> done, Fail fail);
+    enum class BrowserSignInState { Pending, Refused, Done };
+    // Once Done, the client holds the session of the user who signed in.
+    void CheckBrowserSignIn(const std::string& token, Owner owner, Done<BrowserSignInState> done, Fail fail);
+
     // For a server of this app that checks the user (the backend's level set); empty without one.
     const std::string& SessionToken() const { return sessionToken_; }
 
@@ -121,6 +131,10 @@ private:
     std::map<std::string, ContractInstance> contracts_;
     WalletSender wallet_;
 };
+
+// The sign-in nonce of a "getServerTime" answer: its "dateTime" as a 64-bit decimal text; nullopt
+// when it is missing or not one.
+std::optional<std::string> SignInNonce(const nlohmann::json& serverTime);
 
 // The auth data's "moralisEth" "id" of a user as text; nullopt when it has none.
 std::optional<std::string> EthAddressOf(const User& user);

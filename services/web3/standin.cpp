@@ -157,23 +157,32 @@ struct Web3StandIn::Routes {
         if (nonce.empty()) throw Failure{400, code::InvalidAuthData, "Moralis auth failed, invalid data"};
         std::optional<std::string> signer = services::eth::RecoverPersonalSigner(message, signature);
         if (!signer || *signer != id) throw Failure{400, code::InvalidAuthData, "Moralis auth failed, invalid signature"};
-        std::string token = "r:" + services::RandomHex(16);
         int64_t now = self.NowMs();
-        StoredUser user = self.store_->Run([&] {
+        return self.store_->Run([&] {
             self.store_->DropExpired(now);
             if (!self.store_->UseNonce(nonce, now))
                 throw Failure{400, code::InvalidAuthData, "Moralis auth failed, the sign-in message has expired or was used"};
-            std::optional<StoredUser> found = self.store_->UserByAddress(id);
-            if (!found) {
-                found = StoredUser{services::RandomHex(5), services::RandomHex(12), id, now};
-                self.store_->AddUser(*found);
-            }
-            self.store_->AddSession(services::Sha256Hex(token), found->objectId, now + int64_t(self.config_.sessionSeconds) * 1000);
-            return *found;
+            return NewSession(id, now);
         });
-        json answer = UserJson(user);
+    }
+
+    // The user of `address` (made on its first sign-in) with a new session; inside a store transaction.
+    json NewSession(const std::string& address, int64_t now) const {
+        std::string token = "r:" + services::RandomHex(16);
+        std::optional<StoredUser> found = self.store_->UserByAddress(address);
+        if (!found) {
+            found = StoredUser{services::RandomHex(5), services::RandomHex(12), address, now};
+            self.store_->AddUser(*found);
+        }
+        self.store_->AddSession(services::Sha256Hex(token), found->objectId, now + int64_t(self.config_.sessionSeconds) * 1000);
+        json answer = UserJson(*found);
         answer["sessionToken"] = token;
         return answer;
+    }
+
+    json BrowserSignIn(const std::string& address) const {
+        int64_t now = self.NowMs();
+        return self.store_->Run([&] { return NewSession(address, now); });
     }
 
     std::string PictureUrl(const std::string& thumbnail) const {
@@ -203,6 +212,15 @@ struct Web3StandIn::Routes {
             SessionUser(req);
             self.store_->Run([&] { self.store_->DropSession(services::Sha256Hex(token)); });
             return json::object();
+        });
+        Post("/auth/browser", [this](const httplib::Request&, const json&) {
+            std::string token = self.browserSignIn_->Begin();
+            return json{{"token", token}, {"url", self.Url() + "/auth/page?token=" + token}};
+        });
+        Post("/auth/browser/status", [this](const httplib::Request&, const json& body) {
+            std::string token = Text(body, "token");
+            if (!BrowserSignInPage::IsToken(token)) throw Failure{400, code::ScriptFailed, "token is not a sign-in token"};
+            return self.browserSignIn_->Status(token);
         });
         Function(fn::GetTokenBalances, [this](const json& body) {
             std::string address = AddressParam(body, "address");
@@ -316,17 +334,26 @@ int64_t Web3StandIn::NowMs() const {
 std::unique_ptr<Web3StandIn> Web3StandIn::Start(const StandInConfig& config, std::string& error) {
     std::unique_ptr<StandInStore> store = StandInStore::Open(config.databasePath, error);
     if (!store) return nullptr;
+    std::vector<DeployedContract> contracts;
     if (!config.chainPath.empty()) {
         std::optional<json> seed = ReadJsonFile(config.chainPath, error);
         if (!seed || !SeedChain(*store, *seed, config.chainPath, error)) return nullptr;
+        if (!ReadContracts(*seed, config.chainPath, contracts, error)) return nullptr;
     }
     std::unique_ptr<Web3StandIn> standIn(new Web3StandIn(config, std::move(store)));
+    Web3StandIn* self = standIn.get();
+    self->chain_ = std::make_unique<TestChain>(*self->store_, std::move(contracts), [self] { return self->NowMs(); });
+    self->chain_->AddRoutes(self->server());
     if (!config.picturesDir.empty()) {
         standIn->pictures_ = services::TlsHost::Start(
             config.host, config.picturesPort, [&](httplib::Server& s) { AddPictureRoutes(s, config.picturesDir); }, error);
         if (!standIn->pictures_) return nullptr;
     }
     standIn->routes_ = std::make_unique<Routes>(Routes{*standIn});
+    self->browserSignIn_ = std::make_unique<BrowserSignInPage>(
+        config.browserWalletKey, [self](const std::string& address) { return self->routes_->BrowserSignIn(address); },
+        [self] { return self->NowMs(); });
+    self->browserSignIn_->AddPageRoutes(self->server());
     standIn->routes_->Add();
     if (!standIn->Listen(config.host, config.port, error)) return nullptr;
     return standIn;

@@ -11,6 +11,8 @@
 //   {"accounts": [{"address": "0x..", "chain": 56, "native": "1500000000000000000",
 //                  "tokens": [{"token_address", "name", "symbol", "logo", "thumbnail", "decimals", "balance"}],
 //                  "nfts": [{"token_address", "token_id", "amount"}]}]}
+// The seed's "contracts" are the test chain's (services/web3/test_chain.h); the browser sign-in's
+// page (services/web3/browser_signin.h) signs for `browserWalletKey`.
 // Thumbnails are served over HTTPS (a second port, a certificate made at start) from a folder of
 // PNG files; a seed thumbnail "thumbnails/x.png" is answered as that server's full address.
 #pragma once
@@ -18,11 +20,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "services/common/ethereum.h"
 #include "services/common/http_standin.h"
 #include "services/common/tls_host.h"
+#include "services/web3/browser_signin.h"
 #include "services/web3/standin_store.h"
+#include "services/web3/test_chain.h"
 
 namespace web3 {
 
@@ -36,6 +42,7 @@ struct StandInConfig {
     std::string appId;           // empty: any id is accepted
     int sessionSeconds = 24 * 3600;
     int nonceSeconds = 300;
+    std::optional<services::eth::Bytes32> browserWalletKey;  // none: the sign-in page refuses
 };
 
 class Web3StandIn : public services::HttpStandIn {
@@ -63,6 +70,8 @@ private:
     std::unique_ptr<StandInStore> store_;
     std::unique_ptr<services::TlsHost> pictures_;
     std::unique_ptr<Routes> routes_;
+    std::unique_ptr<TestChain> chain_;
+    std::unique_ptr<BrowserSignInPage> browserSignIn_;
     mutable std::mutex clockMutex_;
     std::function<int64_t()> clock_;
 };

@@ -1,6 +1,7 @@
 // The Web3 stand-in made from the settings file, for services/standin_list.cpp.
 #include <fstream>
 
+#include "services/walletconnect/test_wallet.h"
 #include "services/web3/protocol.h"
 #include "services/web3/standin.h"
 
@@ -23,6 +24,8 @@ std::unique_ptr<services::StandIn> MakeWeb3StandIn(const services::StandInContex
     s.Read(section, "certificateFile", certificate);
     s.Read(section, "sessionSeconds", config.sessionSeconds, 1, 365 * 24 * 3600);
     s.Read(section, "nonceSeconds", config.nonceSeconds, 1, 24 * 3600);
+    // The sign-in page signs in the same test wallet that the embedded bridge offers.
+    config.browserWalletKey = walletconnect::TestWallet::KeyFromSettings(s);
     config.databasePath = (context.dataDir / database).string();
     config.chainPath = chain.empty() ? std::string() : (context.assetsDir / chain).string();
     config.picturesDir = pictures.empty() ? std::string() : (context.assetsDir / pictures).string();

@@ -18,6 +18,11 @@ CREATE TABLE IF NOT EXISTS native(address TEXT NOT NULL, chain INTEGER NOT NULL,
 CREATE TABLE IF NOT EXISTS nfts(address TEXT NOT NULL, chain INTEGER NOT NULL, position INTEGER NOT NULL,
                                 token_address TEXT NOT NULL, token_id TEXT NOT NULL, amount TEXT NOT NULL,
                                 PRIMARY KEY(address, chain, position));
+CREATE TABLE IF NOT EXISTS mints(address TEXT NOT NULL, chain INTEGER NOT NULL, token_address TEXT NOT NULL,
+                                 token_id TEXT NOT NULL, amount TEXT NOT NULL, tx TEXT NOT NULL,
+                                 PRIMARY KEY(address, chain, token_address, token_id));
+CREATE TABLE IF NOT EXISTS transactions(hash TEXT PRIMARY KEY, chain INTEGER NOT NULL, sender TEXT NOT NULL,
+                                        created INTEGER NOT NULL);
 )";
 
 }  // namespace
@@ -132,12 +137,27 @@ void StandInStore::PutNft(const std::string& address, int chain, const NftEntry&
 
 std::vector<NftEntry> StandInStore::Nfts(const std::string& address, int chain, const std::string& tokenAddress) {
     auto s = db_->Prepare(
-        "SELECT token_address, token_id, amount FROM nfts WHERE address = ? AND chain = ? AND token_address = ? "
-        "ORDER BY position");
+        "SELECT token_address, token_id, amount, 0 AS minted, position AS n FROM nfts "
+        "WHERE address = ?1 AND chain = ?2 AND token_address = ?3 "
+        "UNION ALL SELECT token_address, token_id, amount, 1, rowid FROM mints "
+        "WHERE address = ?1 AND chain = ?2 AND token_address = ?3 ORDER BY minted, n");
     s.Bind(address).Bind(chain).Bind(tokenAddress);
     std::vector<NftEntry> out;
     while (s.Step()) out.push_back({s.Text(0), s.Text(1), s.Text(2)});
     return out;
+}
+
+bool StandInStore::AddTransaction(const std::string& hash, int chain, const std::string& sender, int64_t createdMs) {
+    auto s = db_->Prepare("INSERT OR IGNORE INTO transactions(hash, chain, sender, created) VALUES(?, ?, ?, ?)");
+    s.Bind(hash).Bind(chain).Bind(sender).Bind(createdMs).Step();
+    return db_->Changes() == 1;
+}
+
+bool StandInStore::AddMint(const std::string& address, int chain, const NftEntry& nft, const std::string& transaction) {
+    auto s = db_->Prepare(
+        "INSERT OR IGNORE INTO mints(address, chain, token_address, token_id, amount, tx) VALUES(?, ?, ?, ?, ?, ?)");
+    s.Bind(address).Bind(chain).Bind(nft.token_address).Bind(nft.token_id).Bind(nft.amount).Bind(transaction).Step();
+    return db_->Changes() == 1;
 }
 
 }  // namespace web3

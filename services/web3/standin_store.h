@@ -1,6 +1,7 @@
 // The Web3 stand-in's records, in one SQLite file: users (one a wallet address), their session
 // tokens (kept as digests), the sign-in nonces it issued, and the chain's balances, which are seeded
-// anew from a JSON file at every start (services/web3/standin.h).
+// anew from a JSON file at every start (services/web3/standin.h); the test chain's transactions and
+// the tokens they minted, which are kept (services/web3/test_chain.h).
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,11 @@ public:
     void PutNative(const std::string& address, int chain, const std::string& balance);
     std::optional<std::string> Native(const std::string& address, int chain);
     void PutNft(const std::string& address, int chain, const NftEntry& nft);
+    // The seeded tokens, then the minted ones.
     std::vector<NftEntry> Nfts(const std::string& address, int chain, const std::string& tokenAddress);
+    // False (and nothing added) for a transaction taken before, or a token the address was minted before.
+    bool AddTransaction(const std::string& hash, int chain, const std::string& sender, int64_t createdMs);
+    bool AddMint(const std::string& address, int chain, const NftEntry& nft, const std::string& transaction);
 
 private:
     explicit StandInStore(std::unique_ptr<services::SqliteDb> db) : db_(std::move(db)) {}

@@ -27,15 +27,6 @@ using engine::Debug::Log;
 
 std::shared_ptr<web3::Client> Web3() { return web3::Client::Current(); }
 
-// "dateTime" of the server's answer as a 64-bit decimal; nullopt when it is missing or not one.
-std::optional<std::string> NonceOf(const nlohmann::json& result) {
-    if (!result.is_object() || !result.contains("dateTime")) return std::nullopt;
-    const nlohmann::json& value = result["dateTime"];
-    std::string text = value.is_string() ? value.get<std::string>() : value.is_number_integer() ? value.dump() : "";
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 void AppManager::Bind(engine::Fields& f) {
@@ -94,12 +85,7 @@ void AppManager::WalletConnectSessionEstablished(const walletconnect::SessionDat
 void AppManager::InitializeWeb3() {
     std::shared_ptr<web3::Client> client = Web3();
     if (!client || !walletConnect) return;
-    engine::Ref<WalletConnect> link = walletConnect;
-    client->UseWallet([link](const nlohmann::json& transaction, web3::Client::Done<std::string> done,
-                             std::function<void(const std::string&)> fail) {
-        if (!link) return fail("no wallet session");
-        link->client().SendTransaction(transaction, std::move(done), std::move(fail));
-    });
+    client->UseWallet(walletConnect->TransactionSender());
 }
 
 void AppManager::WalletConnectHandler(const walletconnect::SessionData& data) {
@@ -113,7 +99,7 @@ void AppManager::WalletConnectHandler(const walletconnect::SessionData& data) {
         web3::fn::GetServerTime, nlohmann::json::object(), this,
         [this, flow, address, client](const nlohmann::json& result) {
             if (!Current(flow)) return;
-            std::optional<std::string> nonce = NonceOf(result);
+            std::optional<std::string> nonce = web3::SignInNonce(result);
             if (!nonce) Log("Failed to retrieve server time from Moralis Server!");
             // A user already signed in is kept only for this very wallet.
             client->CurrentUser(

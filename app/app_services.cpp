@@ -13,6 +13,8 @@
 #include "services/walletconnect/link_settings.h"
 #include "services/walletconnect/test_wallet.h"
 #include "services/web3/client.h"
+#include "services/web3/deployment.h"
+#include "services/web3/protocol.h"
 
 namespace app {
 
@@ -48,9 +50,16 @@ void AppServices::InstallWalletLink(const services::Settings& settings, const st
     web3::Client::SetCurrent(web3);
     walletconnect::LinkSettings link;
     link.bridgeUrl = host_.Url("bridge");
-    // The test wallet is offered only beside the embedded bridge.
-    if (settings.Endpoint("bridge").empty()) link.testWalletKey = walletconnect::TestWallet::KeyFromSettings(settings);
+    // The test wallet is offered only beside the embedded bridge; it sends to the test chain.
+    if (settings.Endpoint("bridge").empty()) {
+        link.testWalletKey = walletconnect::TestWallet::KeyFromSettings(settings);
+        link.testWalletChainUrl = host_.Url("web3");
+    }
     walletconnect::LinkSettings::SetCurrent(link);
+    web3::Deployment demo{host_.Url("web3"), web3::kDefaultAppId};
+    settings.Read("web3", "appId", demo.appId);
+    settings.Read("web3", "rewardsContract", demo.rewardsContract);
+    web3::Deployment::SetCurrent(demo);
 }
 
 void AppServices::Stop() {
@@ -59,6 +68,7 @@ void AppServices::Stop() {
     backend::Client::SetCurrent(nullptr);
     web3::Client::SetCurrent(nullptr);
     walletconnect::LinkSettings::SetCurrent({});
+    web3::Deployment::SetCurrent({});
     host_.Stop();
 }
 

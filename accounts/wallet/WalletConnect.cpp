@@ -31,8 +31,18 @@ void WalletConnect::Connect() {
 }
 
 void WalletConnect::OpenTestWallet() {
-    const auto& key = walletconnect::LinkSettings::Current().testWalletKey;
-    if (!key || client_->ConnectionUri().empty()) return;
-    testWallet_ = std::make_unique<walletconnect::TestWallet>(*key);
+    const walletconnect::LinkSettings& link = walletconnect::LinkSettings::Current();
+    if (!link.testWalletKey || client_->ConnectionUri().empty()) return;
+    testWallet_ = std::make_unique<walletconnect::TestWallet>(*link.testWalletKey);
+    testWallet_->chainUrl = link.testWalletChainUrl;
     if (!testWallet_->Join(client_->ConnectionUri())) engine::Debug::LogWarning("WalletConnect: the test wallet could not join");
+}
+
+web3::Client::WalletSender WalletConnect::TransactionSender() {
+    engine::Ref<WalletConnect> link(this);
+    return [link](const nlohmann::json& transaction, web3::Client::Done<std::string> done,
+                  std::function<void(const std::string&)> fail) {
+        if (!link) return fail("no wallet session");
+        link->client().SendTransaction(transaction, std::move(done), std::move(fail));
+    };
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "services/walletconnect/client.h"
 #include "services/walletconnect/test_wallet.h"
+#include "services/web3/client.h"
 
 class MoralisController;
 
@@ -30,6 +31,9 @@ public:
     void Connect();
     // Lets the test wallet join the current session.
     void OpenTestWallet();
+
+    // Sends a Web3 client's transactions through this component's session while it lives.
+    web3::Client::WalletSender TransactionSender();
 
     walletconnect::Client& client() { return *client_; }
     walletconnect::TestWallet* testWallet() { return testWallet_.get(); }

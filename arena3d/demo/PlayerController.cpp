@@ -4,10 +4,12 @@
 
 #include "arena3d/common/PlayerTexts.h"
 #include "arena3d/common/Web3User.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/fields.h"
 #include "engine/input/input.h"
 #include "engine/world/transform3d.h"
+#include "services/web3/client.h"
 
 REGISTER_COMPONENT(PlayerController);
 REGISTER_METHOD_ARG(PlayerController, JoystickInput, engine::Vector2);
@@ -54,9 +56,26 @@ void PlayerController::Update() {
 }
 
 void PlayerController::AskForUser() {
-    std::optional<MoralisUser> user = Web3MultiplayerRPG::CurrentWeb3User();
-    if (!user) return;
-    if (addressText) addressText->text = Web3MultiplayerRPG::FormatWalletAddress(user->ethAddress);
+    if (std::optional<MoralisUser> user = Web3MultiplayerRPG::CurrentWeb3User()) return ShowAddress(user->ethAddress);
+    // The demo's own wallet menu signs in to the Web3 backend directly: ask it, one question at a time.
+    std::shared_ptr<web3::Client> client = web3::Client::Current();
+    if (userAsked_ || !client || !client->IsLoggedIn()) return;
+    userAsked_ = true;
+    client->CurrentUser(
+        this,
+        [this](const std::optional<web3::User>& user) {
+            userAsked_ = false;
+            std::optional<std::string> address = user ? web3::EthAddressOf(*user) : std::nullopt;
+            if (address && !isAuthenticated) ShowAddress(*address);
+        },
+        [this](const web3::Error& e) {
+            userAsked_ = false;
+            engine::Debug::LogError("Reading the Web3 user failed: " + e.Report());
+        });
+}
+
+void PlayerController::ShowAddress(const std::string& address) {
+    if (addressText) addressText->text = Web3MultiplayerRPG::FormatWalletAddress(address);
     isAuthenticated = true;
 }
 

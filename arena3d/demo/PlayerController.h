@@ -2,8 +2,11 @@
 // movement stick points, not how far: straighter than 0.65 runs, any forward lean walks, and a
 // stick pulled back stands still. Space jumps, gravity pulls it down, and every press of the
 // primary button swings the sword on the attack layer for 0.9 s. Its label shows the signed-in
-// wallet's shortened address once a Web3 user is known.
+// wallet's shortened address once a Web3 user is known; while none is, at most one question for the
+// user is out, and moving never waits for it.
 #pragma once
+
+#include <string>
 
 #include "arena3d/demo/HealthBar.h"
 #include "engine/core/component.h"
@@ -53,7 +56,10 @@ public:
 
 private:
     void AskForUser();
+    void ShowAddress(const std::string& address);
     void Move();
+
+    bool userAsked_ = false;
 
     engine::Ref<engine::world::CharacterController> controller_;
     engine::Ref<engine::world::Animator> animator_;

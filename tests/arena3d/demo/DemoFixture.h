@@ -54,6 +54,14 @@ protected:
         h.Step(10);
     }
 
+    // Stands the player back, so that the orc, the chest and its treasure are in sight.
+    void StepBackBeforeBoth() {
+        Transform3D self(player()->transform());
+        self.SetPosition({0.25f, playerPosition().y, 1.2f});
+        self.SetRotation(engine::world::Euler(0, 0, 0));
+        h.Step(30);
+    }
+
     // Holds a stick pushed by `deflection` (1 = its full range) for `frames`, then lets it go.
     void HoldStick(const std::string& stick, Vector2 deflection, int frames) {
         Vector2 centre;

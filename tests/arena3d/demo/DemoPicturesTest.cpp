@@ -32,11 +32,7 @@ TEST_F(DemoPicturesTest, TheFallenOrcAndTheOpenChest) {
     for (int hit = 0; hit < 3; ++hit) Swing(input);
     ASSERT_EQ(orc()->currentHealth, 0);
     ASSERT_TRUE(chest()->open);
-    // Step back so both are in the picture.
-    Transform3D self(player()->transform());
-    self.SetPosition({0.25f, playerPosition().y, 1.2f});
-    self.SetRotation(engine::world::Euler(0, 0, 0));
-    h.Step(30);
+    StepBackBeforeBoth();
     Shot("demo_orc_and_open_chest");
     engine::Color gem = display->ReadPixel(ScreenOf(PositionOf(Find("Chest/treasure")->GetComponent<AwardableController>())));
     EXPECT_GT(gem.r, 0.7f) << "the raised treasure shows";

@@ -96,18 +96,15 @@ protected:
         ASSERT_TRUE(engine::testing::PumpUntil(h, [&] { return ready; }));
         ASSERT_TRUE(web3::test::SignInWallet(h, *client, key));
     }
-    // Three sword hits, then a step back so that the raised treasure is in sight. A press on the
-    // menu swings the sword too: that swing ends first.
+    // Three sword hits, then a step back. A press on the menu swings the sword too: that swing
+    // ends first.
     void OpenChest() {
         h.Step(kSwingFrames);
         StandBefore(chest(), 1.0f);
         for (int hit = 0; hit < 3; ++hit) Swing(input);
         ASSERT_EQ(chest()->currentHealth, 0);
         ASSERT_TRUE(treasure()->canBeClaimed);
-        Transform3D self(player()->transform());
-        self.SetPosition({0.25f, playerPosition().y, 1.2f});
-        self.SetRotation(engine::world::Euler(0, 0, 0));
-        h.Step(30);
+        StepBackBeforeBoth();
     }
     // A press on the treasure as the camera shows it.
     void PressTreasure() {

@@ -123,22 +123,8 @@ void AppManager::WalletConnectHandler(const walletconnect::SessionData& data) {
 void AppManager::SignIn(uint64_t flow, const std::string& address, const std::string& nonce) {
     std::shared_ptr<web3::Client> client = Web3();
     if (!client || !walletConnect) return;
-    Log("Sending sign request for " + address + " ...");
-    std::string message = web3::SignInMessage(client->ApplicationId(), nonce);
-    walletConnect->client().PersonalSign(
-        message, address,
-        [this, flow, address, message, client](const std::string& signature) {
-            if (!Current(flow)) return;
-            Log("Logging in user.");
-            client->LogIn(
-                {{"id", address}, {"signature", signature}, {"data", message}}, this,
-                [this, flow](const web3::User& user) {
-                    Log("User " + user.username + " logged in successfully. ");
-                    if (Current(flow)) UserLoggedInHandler();
-                },
-                [](const web3::Error&) { Log("User login failed."); });
-        },
-        [](const std::string& why) { Log("The wallet did not sign: " + why); });
+    walletConnect->SignIn(
+        *client, address, nonce, [this, flow] { return Current(flow); }, [this](const web3::User&) { UserLoggedInHandler(); });
 }
 
 void AppManager::UserLoggedInHandler() {

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "services/walletconnect/link_settings.h"
+#include "services/web3/protocol.h"
 
 REGISTER_COMPONENT(WalletConnect);
 REGISTER_METHOD(WalletConnect, Connect);
@@ -45,4 +46,28 @@ web3::Client::WalletSender WalletConnect::TransactionSender() {
         if (!link) return fail("no wallet session");
         link->client().SendTransaction(transaction, std::move(done), std::move(fail));
     };
+}
+
+void WalletConnect::SignIn(web3::Client& web3, const std::string& address, const std::string& nonce,
+                           std::function<bool()> wanted, std::function<void(const web3::User&)> signedIn) {
+    using engine::Debug::Log;
+    Log("Sending sign request for " + address + " ...");
+    std::string message = web3::SignInMessage(web3.ApplicationId(), nonce);
+    // The wallet's answer may come after the scene is gone.
+    engine::Ref<WalletConnect> self(this);
+    std::shared_ptr<web3::Client> client = web3.shared_from_this();
+    client_->PersonalSign(
+        message, address,
+        [self, client, address, message, wanted, signedIn](const std::string& signature) {
+            if (!self || !wanted()) return;
+            Log("Logging in user.");
+            client->LogIn(
+                {{"id", address}, {"signature", signature}, {"data", message}}, self.get(),
+                [wanted, signedIn](const web3::User& user) {
+                    Log("User " + user.username + " logged in successfully. ");
+                    if (wanted()) signedIn(user);
+                },
+                [](const web3::Error&) { Log("User login failed."); });
+        },
+        [](const std::string& why) { Log("The wallet did not sign: " + why); });
 }

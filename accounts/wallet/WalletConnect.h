@@ -34,6 +34,12 @@ public:
 
     // Sends a Web3 client's transactions through this component's session while it lives.
     web3::Client::WalletSender TransactionSender();
+    // The wallet sign-in's steps, with their log lines: the session's wallet signs the sign-in message
+    // with the server's `nonce`, and the Web3 backend logs the signer in; then `signedIn` runs with
+    // the user. Each step first asks `wanted` whether the flow still is. Neither the message nor the
+    // signature is logged.
+    void SignIn(web3::Client& web3, const std::string& address, const std::string& nonce,
+                std::function<bool()> wanted, std::function<void(const web3::User&)> signedIn);
 
     walletconnect::Client& client() { return *client_; }
     walletconnect::TestWallet* testWallet() { return testWallet_.get(); }

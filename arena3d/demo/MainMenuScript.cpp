@@ -126,24 +126,10 @@ void MainMenuScript::WalletConnectHandler(const walletconnect::SessionData& data
 void MainMenuScript::SignIn(uint64_t flow, const std::string& address, const std::string& nonce) {
     std::shared_ptr<web3::Client> client = Web3();
     if (!client || !walletConnect) return;
-    Log("Sending sign request for " + address + " ...");
-    std::string message = web3::SignInMessage(client->ApplicationId(), nonce);
-    // The wallet's answer may come after the scene is gone.
     engine::Ref<MainMenuScript> self(this);
-    walletConnect->client().PersonalSign(
-        message, address,
-        [self, flow, address, message, client](const std::string& signature) {
-            if (!self || flow != self->flow_) return;
-            Log("Logging in user.");
-            client->LogIn(
-                {{"id", address}, {"signature", signature}, {"data", message}}, self.get(),
-                [self](const web3::User& user) {
-                    Log("User " + user.username + " logged in successfully. ");
-                    self->HideWalletSelection();
-                },
-                [](const web3::Error&) { Log("User login failed."); });
-        },
-        [](const std::string& why) { Log("The wallet did not sign: " + why); });
+    walletConnect->SignIn(
+        *client, address, nonce, [self, flow] { return self && self->flow_ == flow; },
+        [self](const web3::User&) { self->HideWalletSelection(); });
 }
 
 void MainMenuScript::LoginViaConnectionPage() {

@@ -9,7 +9,6 @@
 #include "engine/data/fields.h"
 #include "engine/input/input.h"
 #include "engine/world/transform3d.h"
-#include "services/web3/client.h"
 
 REGISTER_COMPONENT(PlayerController);
 REGISTER_METHOD_ARG(PlayerController, JoystickInput, engine::Vector2);
@@ -55,23 +54,18 @@ void PlayerController::Update() {
     if (Input::GetMouseButtonDown(0)) StartCoroutine(Attack());
 }
 
+// The demo's own wallet menu may sign in at any time: ask again, one question at a time, until an
+// address comes.
 void PlayerController::AskForUser() {
-    if (std::optional<MoralisUser> user = Web3MultiplayerRPG::CurrentWeb3User()) return ShowAddress(user->ethAddress);
-    // The demo's own wallet menu signs in to the Web3 backend directly: ask it, one question at a time.
-    std::shared_ptr<web3::Client> client = web3::Client::Current();
-    if (userAsked_ || !client || !client->IsLoggedIn()) return;
+    if (userAsked_) return;
     userAsked_ = true;
-    client->CurrentUser(
+    Web3MultiplayerRPG::AskForWeb3User(
         this,
-        [this](const std::optional<web3::User>& user) {
+        [this](const std::optional<MoralisUser>& user) {
             userAsked_ = false;
-            std::optional<std::string> address = user ? web3::EthAddressOf(*user) : std::nullopt;
-            if (address && !isAuthenticated) ShowAddress(*address);
+            if (user && !user->ethAddress.empty() && !isAuthenticated) ShowAddress(user->ethAddress);
         },
-        [this](const web3::Error& e) {
-            userAsked_ = false;
-            engine::Debug::LogError("Reading the Web3 user failed: " + e.Report());
-        });
+        [this] { userAsked_ = false; });
 }
 
 void PlayerController::ShowAddress(const std::string& address) {

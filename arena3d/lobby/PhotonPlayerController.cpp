@@ -15,6 +15,7 @@
 #include "engine/world/scalar_math.h"
 #include "engine/world/transform3d.h"
 #include "services/rooms/photon_network.h"
+#include "services/web3/client.h"
 
 namespace Web3MultiplayerRPG {
 
@@ -51,6 +52,7 @@ void PhotonPlayerController::Bind(engine::Fields& f) {
     f.Field("CameraAngleOverride", CameraAngleOverride);
     f.Field("LockCameraPosition", LockCameraPosition);
     f.Field("mainCamera", _mainCamera);
+    f.Field("balanceAddress", balanceAddress);
 }
 
 void PhotonPlayerController::Awake() {
@@ -79,14 +81,29 @@ void PhotonPlayerController::AssignAnimationIDs() {
 
 // Every avatar carries the user signed in on the client that runs it.
 void PhotonPlayerController::UserStep() {
-    auto user = CurrentWeb3User();
-    if (!user) return;
-    moralisUserName = user->username;
-    rooms::PhotonNetwork::SetNickName(moralisUserName);
-    if (usernameLabel) usernameLabel->SetActive(true);
-    moralisWalletAddress = user->ethAddress;
-    engine::Debug::Log(moralisWalletAddress);
-    moralisWalletAddressFormatted = FormatWalletAddress(moralisWalletAddress);
+    AskForWeb3User(this, [this](const std::optional<MoralisUser>& user) {
+        if (!user) return;
+        moralisUserName = user->username;
+        rooms::PhotonNetwork::SetNickName(moralisUserName);
+        if (usernameLabel) usernameLabel->SetActive(true);
+        if (user->ethAddress.empty()) return engine::Debug::Log("The Web3 user has no wallet address");
+        moralisWalletAddress = user->ethAddress;
+        engine::Debug::Log(moralisWalletAddress);
+        moralisWalletAddressFormatted = FormatWalletAddress(moralisWalletAddress);
+        LogPlinkoraBalances();
+    });
+}
+
+void PhotonPlayerController::LogPlinkoraBalances() {
+    std::shared_ptr<web3::Client> client = web3::Client::Current();
+    if (!client || balanceAddress.empty()) return;
+    client->GetTokenBalances(
+        balanceAddress, kBalanceChainId, this,
+        [](const std::vector<web3::TokenBalance>& tokens) {
+            for (const web3::TokenBalance& token : tokens)
+                if (token.name == kPlinkora) engine::Debug::Log(token.balance);
+        },
+        [](const web3::Error& e) { engine::Debug::Log("Reading the token balances failed: " + e.Report()); });
 }
 
 void PhotonPlayerController::Update() {

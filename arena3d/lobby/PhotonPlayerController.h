@@ -1,9 +1,10 @@
 // A networked third-person avatar: walks and sprints where its input points (relative to the main
 // camera), turns smoothly toward its heading, jumps and falls under its own gravity through a
 // character mover, drives its animator's parameters and turns its camera target with the look
-// input. It carries the signed-in Web3 user's name and wallet address, and tells everyone
-// (OnPlayerClicked) when a player clicks another player's avatar. Every avatar on a client runs the
-// same steps; only the own one has input, the others are placed by the network.
+// input. It carries the signed-in Web3 user's name and wallet address (and logs the Plinkora
+// balances of a set address), and tells everyone (OnPlayerClicked) when a player clicks another
+// player's avatar. Every avatar on a client runs the same steps; only the own one has input, the
+// others are placed by the network.
 #pragma once
 
 #include <string>
@@ -53,6 +54,10 @@ public:
     float BottomClamp = -30.0f;
     float CameraAngleOverride = 0.0f;
     bool LockCameraPosition = false;
+    // Whose token balances the user step writes to the log (not the user's own); none asked when empty.
+    std::string balanceAddress;
+    static constexpr int kBalanceChainId = 56;
+    static constexpr const char* kPlinkora = "Plinkora";
 
     engine::Ref<rooms::PhotonView> photonView;
     std::string moralisUserName;
@@ -75,6 +80,7 @@ private:
 
     void AssignAnimationIDs();
     void UserStep();
+    void LogPlinkoraBalances();
     void JumpAndGravity();
     void GroundedCheck();
     void Move();

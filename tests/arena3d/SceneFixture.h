@@ -17,6 +17,26 @@
 
 namespace arena3d_test {
 
+// Where the main camera shows a world point.
+inline engine::Vector2 ScreenPointOf(glm::vec3 world) {
+    glm::vec3 s = engine::world::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+// A headless display of a phone's shape; its pictures go to the temp folder.
+inline std::unique_ptr<engine::Display> OpenHeadlessDisplay(int width = 450, int height = 800) {
+    std::string error;
+    std::unique_ptr<engine::Display> display = engine::Display::Open({.headless = true, .width = width, .height = height}, error);
+    EXPECT_TRUE(display) << error;
+    return display;
+}
+inline void TakePicture(engine::Display& display, const std::string& name) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
+    std::filesystem::create_directories(folder);
+    display.Render();
+    EXPECT_TRUE(display.Screenshot(folder / (name + ".png")));
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     ~SceneTest() override {
@@ -37,22 +57,13 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    engine::Vector2 ScreenOf(glm::vec3 world) {
-        glm::vec3 s = engine::world::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
+    engine::Vector2 ScreenOf(glm::vec3 world) { return ScreenPointOf(world); }
 
     void OpenDisplay() {
-        std::string error;
-        display = engine::Display::Open({.headless = true, .width = 450, .height = 800}, error);
-        ASSERT_TRUE(display) << error;
+        display = OpenHeadlessDisplay();
+        ASSERT_TRUE(display);
     }
-    void Shot(const std::string& name) {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() / "trio-screens";
-        std::filesystem::create_directories(folder);
-        display->Render();
-        EXPECT_TRUE(display->Screenshot(folder / (name + ".png")));
-    }
+    void Shot(const std::string& name) { TakePicture(*display, name); }
 
     engine::testing::Harness h;
     std::unique_ptr<engine::Display> display;

@@ -10,7 +10,8 @@ namespace Web3MultiplayerRPG {
 std::string FormatWalletAddress(const std::string& address);
 
 // A nickname as the lobby shows it: at most kNicknameShown characters (then "…"), as plain text.
-inline constexpr size_t kNicknameShown = 20;
+// Short enough that the own avatar's label, near the camera, fits a phone's width.
+inline constexpr size_t kNicknameShown = 12;
 std::string ShownNickname(const std::string& nickname);
 
 }  // namespace Web3MultiplayerRPG

@@ -136,7 +136,7 @@ TEST_F(LobbyTest, NicknamesShowAsPlainTextCutToLength) {
     Peer& mallory = OtherPlayer("<color=#FF0000><size=200>Mallory</size></color> the very long name");
     GameObject* theirs = OtherAvatar(mallory, {1, 0, 3});
     std::string label = theirs->Find("label")->GetComponent<engine::world::WorldText>()->text;
-    EXPECT_EQ(label, "<color=#FF0000><size\u2026");
+    EXPECT_EQ(label, "<color=#FF00\u2026");
     ScriptedInput input;
     input.Tap(ScreenOfBody(theirs));
     h.Step(3);

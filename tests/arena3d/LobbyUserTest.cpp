@@ -92,6 +92,7 @@ TEST_F(WalletToLobbyTest, TheWalletScreensLobbyButtonTakesTheLinkedWalletIntoThe
     // The other player's avatar, as this device runs it, carries the same wallet.
     Peer& bob = OtherPlayer("Bob");
     GameObject* theirs = OtherAvatar(bob, {1, 0, 3});
+    arena3d_test::TakePicture(*display, "lobby_wallet_user");
     ScriptedInput tap;
     tap.Tap(ScreenOfBody(theirs));
     h.Step(3);
@@ -100,7 +101,7 @@ TEST_F(WalletToLobbyTest, TheWalletScreensLobbyButtonTakesTheLinkedWalletIntoThe
         if (root->name == "Canvas") canvas = root;
     ASSERT_TRUE(canvas && canvas->Find("transactionPanel")->activeInHierarchy());
     EXPECT_EQ(Text(canvas->Find("transactionPanel/panel/toAddress")), "Wallet Address: " + linked.ethAddress);
-    arena3d_test::TakePicture(*display, "lobby_after_wallet_link");
+    arena3d_test::TakePicture(*display, "lobby_wallet_user_clicked");
     ExpectNoSecretsLogged({web3Client->SessionToken()});
 }
 
@@ -118,7 +119,9 @@ TEST_F(LobbyWeb3UserTest, WithoutAUserTheAvatarStaysNamelessAndOnlyAFailedAskIsL
     enum class Case { NoSession, SessionEnded, ServerGone };
     for (Case c : {Case::NoSession, Case::SessionEnded, Case::ServerGone}) {
         SCOPED_TRACE(static_cast<int>(c));
-        if (c != Case::NoSession) ASSERT_TRUE(web3::test::SignInWallet(h, *client, services::eth::NewPrivateKey()));
+        if (c != Case::NoSession) {
+            ASSERT_TRUE(web3::test::SignInWallet(h, *client, services::eth::NewPrivateKey()));
+        }
         if (c == Case::SessionEnded) backend.Advance(48LL * 3600 * 1000);
         if (c == Case::ServerGone) backend.standIn().Stop();
         size_t logged = h.logs().size();

@@ -23,9 +23,9 @@ TEST(FormatWalletAddress, FirstSixDotsAndLastThree) {
 TEST(ShownNickname, LongNamesAreCutAndControlCharactersBlanked) {
     EXPECT_EQ(ShownNickname("Ann"), "Ann");
     EXPECT_EQ(ShownNickname("Анна-Мария"), "Анна-Мария");
-    EXPECT_EQ(ShownNickname(std::string(20, 'x')), std::string(20, 'x'));
-    EXPECT_EQ(ShownNickname(std::string(21, 'x')), std::string(20, 'x') + "\u2026");
-    EXPECT_EQ(ShownNickname("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"), "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\u2026");  // characters, not bytes
+    EXPECT_EQ(ShownNickname(std::string(12, 'x')), std::string(12, 'x'));
+    EXPECT_EQ(ShownNickname(std::string(13, 'x')), std::string(12, 'x') + "\u2026");
+    EXPECT_EQ(ShownNickname("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"), "ЖЖЖЖЖЖЖЖЖЖЖЖ\u2026");  // characters, not bytes
     EXPECT_EQ(ShownNickname("a\nb\tc"), "a b c");
 }
 

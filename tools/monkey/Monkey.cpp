@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/data/resources.h"
 #include "engine/data/store.h"
 #include "engine/device/application.h"
@@ -267,6 +268,7 @@ void Monkey::CheckProfile() {
     // The home scene's start reads the profile from the store; from then on every change is stored at
     // once, so what the game holds and what a restart would read must agree.
     if (!screens_->AtHome()) return;
+    reachedHome_ = true;
     struct Held {
         const char* what;
         const char* key;
@@ -297,7 +299,9 @@ void Monkey::Restart(const char* why) {
     CheckStore(std::string("after a ") + why);
     ads_->Forget();
     services_->NewProcess();
-    app_->Start({}, NextScene());
+    startScene_ = NextScene();
+    reachedHome_ = false;
+    app_->Start({}, startScene_);
     ++report_.lives;
     player_->Restarted();
     noTargetsSince_ = -1;
@@ -345,7 +349,11 @@ void Monkey::WatchForStuck(size_t targets) {
     }
     if (noTargetsSince_ < 0) noTargetsSince_ = frame_;
     if (frame_ - noTargetsSince_ < options_.stuckFrames) return;
-    AddFault("stuck: nothing on " + screen_ + " takes a press for " + std::to_string(options_.stuckFrames) + " frames");
+    const std::string stuck = "nothing on " + screen_ + " takes a press for " + std::to_string(options_.stuckFrames) + " frames";
+    // A start by name into a scene no button leads to (a picture of the renderer, the lobby's way out)
+    // may end where a player never comes; only what the home screen leads to must not.
+    if (!startScene_.empty() && !reachedHome_) report_.notes.insert(stuck + ", in a start by name into " + startScene_);
+    else AddFault("stuck: " + stuck);
     // As a stuck player would, the run kills the app and goes on.
     Restart("kill");
 }

@@ -9,8 +9,9 @@
 //     (a screen whose template the assets do not have yet is listed, not counted);
 //   - no dialog on the stack that was destroyed behind its back; gems never below zero, and on the home
 //     scene the profile's gems, level and experience are what the store holds;
-//   - no screen on which nothing takes a press for a minute of play, no game board that stays busy
-//     (taking no move) for half a minute;
+//   - no screen on which nothing takes a press for a minute of play (one reached in a start by name,
+//     before the home screen showed, is only noted), no game board that stays busy (taking no move)
+//     for half a minute;
 //   - at the end, the store as a kill leaves it.
 // The same seed and frame count replay a run exactly; a fault keeps the last actions before it, and a
 // sanitizer report or crash prints them with the seed and frame.
@@ -123,6 +124,8 @@ private:
     std::string screen_;
     long frame_ = 0;
     long noTargetsSince_ = -1;
+    std::string startScene_;  // the scene this life was started in by name, "" for the first
+    bool reachedHome_ = false;  // this life has shown the home scene
     std::vector<long> busyFrames_;
     uint64_t clearGeneration_ = 0;
 };

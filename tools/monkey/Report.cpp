@@ -31,6 +31,7 @@ std::string Report::Text() const {
         for (const std::string& path : notInThisBuild) out += " " + path;
         out += "\n";
     }
+    for (const std::string& note : notes) out += "noted: " + note + "\n";
     out += "slowest frames:\n";
     for (const SlowFrame& slow : slowest) {
         std::snprintf(line, sizeof line, "  frame %-8ld %7.1f ms  %-40s after %s\n", slow.frame, slow.milliseconds,

@@ -43,6 +43,7 @@ struct Report {
     std::vector<Fault> faults;
     std::vector<SlowFrame> slowest;  // slowest first
     std::set<std::string> notInThisBuild;  // screen templates asked for that the assets do not have
+    std::set<std::string> notes;           // seen, and not counted as faults (Monkey.h says which)
     std::string keptFolder;  // the data folder of a run with faults, kept to look at
 
     bool clean() const { return faults.empty(); }

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/device/application.h"
 #include "foundation/ads/AdNetwork.h"
 #include "tools/monkey/AdAnswers.h"
 #include "tools/monkey/AppUnderTest.h"
@@ -85,17 +86,21 @@ bool ParseCount(const std::vector<std::string>& words, int& value) { return Pars
 ActionPlayer::ActionPlayer(AppUnderTest& app, AdAnswers& ads)
     : app_(app), ads_(ads), input_(std::make_unique<engine::ScriptedInput>()) {}
 
-bool ActionPlayer::Busy() const { return waitFrames_ > 0 || pausedFrames_ > 0 || !input_->done(); }
+bool ActionPlayer::Busy() const {
+    return waitFrames_ > 0 || pausedFrames_ > 0 || blurredFrames_ > 0 || !input_->done();
+}
 
 void ActionPlayer::BeforeFrame() {
     if (waitFrames_ > 0) --waitFrames_;
     if (pausedFrames_ > 0 && --pausedFrames_ == 0) app_.Pause(false);
+    if (blurredFrames_ > 0 && --blurredFrames_ == 0) app_.Focus(true);
 }
 
 void ActionPlayer::Restarted() {
     input_ = std::make_unique<engine::ScriptedInput>();
     waitFrames_ = 0;
     pausedFrames_ = 0;
+    blurredFrames_ = 0;
 }
 
 bool ActionPlayer::Begin(const std::string& line, std::string& error) {
@@ -135,6 +140,15 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
     } else if (verb == "pause" && ParseCount(words, count) && count > 0) {
         app_.Pause(true);
         pausedFrames_ = count;
+    } else if (verb == "blur" && ParseCount(words, count) && count > 0) {
+        app_.Focus(false);
+        blurredFrames_ = count;
+    } else if (verb == "network" && words.size() == 2 && (words[1] == "off" || words[1] == "on")) {
+        engine::Application::SetInternetReachability(words[1] == "on"
+                                                         ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : engine::NetworkReachability::NotReachable);
+    } else if (verb == "language" && words.size() == 2) {
+        engine::Application::SetSystemLanguage(engine::Application::ParseLanguageCode(words[1]));
     } else if (verb == "clock" && ParseNumber(words, count)) {
         app_.harness().clock().Advance(count);
     } else if (verb == "kill" && words.size() == 1) {

@@ -9,6 +9,9 @@
 //   type some text                  the rest of the line (up to a "#") typed into the focused text field
 //   wait 30                         frames without input
 //   pause 40                        the app in the background for 40 frames, then back
+//   blur 40                         the window loses the focus for 40 frames, then has it again
+//   network off | network on        the device loses its network / has it again
+//   language ru                     the device's language for the next starts (a code of --lang)
 //   clock 3600                      the calendar jumps by that many seconds (back when negative)
 //   kill                            the process dies between two frames and starts again
 //   ads overlay                     how the next ad requests are answered (see AdAnswers)
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<engine::ScriptedInput> input_;
     int waitFrames_ = 0;
     int pausedFrames_ = 0;
+    int blurredFrames_ = 0;
     long inputs_ = 0;
 };
 

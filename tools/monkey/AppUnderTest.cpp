@@ -71,6 +71,11 @@ void AppUnderTest::Pause(bool paused) {
     if (!engine::PlayerPrefs::Save()) engine::Debug::LogError("saving the settings store failed");
 }
 
+void AppUnderTest::Focus(bool focused) {
+    if (!running_) return;
+    engine::Guarded("the focus handlers", [focused] { engine::Runtime::Get().SendApplicationFocus(focused); });
+}
+
 void AppUnderTest::Quit() {
     if (!running_) return;
     engine::Guarded("the quit handlers", [] { engine::Runtime::Get().SendApplicationQuit(); });

@@ -45,6 +45,8 @@ public:
     void Kill();
     // Sends the pause and resume of the app going to the background (the runner flushes on pause).
     void Pause(bool paused);
+    // Sends the window's loss and return of the focus.
+    void Focus(bool focused);
 
     bool running() const { return running_; }
     int lives() const { return lives_; }

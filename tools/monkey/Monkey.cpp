@@ -119,7 +119,10 @@ Monkey::Monkey(Options options) : options_(std::move(options)), rng_(options_.se
     player_->onKill = [this] { Restart("kill"); };
     screens_ = std::make_unique<ScreenWatch>();
     report_.seed = options_.seed;
+    // A device online, in English, with ads: the same at the start of every run.
     AdNetwork::SetAvailable(true);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     // Links are noted, not opened in a browser.
     engine::Application::SetOpenUrlHook([this](const std::string& url) {
         Log("# link opened: " + url);
@@ -133,6 +136,7 @@ Monkey::~Monkey() {
     app_.reset();
     services_.reset();
     engine::Application::SetOpenUrlHook({});
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Debug::SetSink(std::move(previousSink_));
     overlay_.reset();
     harness_.reset();

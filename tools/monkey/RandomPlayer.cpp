@@ -153,10 +153,19 @@ std::string RandomPlayer::Next(size_t& targetCount) {
     if (roll < 915) return "wait " + std::to_string(range(10, 120));
     if (roll < 935) return "wait " + std::to_string(range(300, 900));
     if (roll < 940) return "wait " + std::to_string(range(1800, 2100));
-    if (roll < 955) return "pause " + std::to_string(range(10, 120));
-    // Now and then the device's clock is set back.
-    if (roll < 962) return "clock " + std::to_string(Percent() < 150 ? -range(60, 3 * 86400) : range(60, 36 * 3600));
-    if (roll < 965) return "kill";
+    if (roll < 950) return "pause " + std::to_string(range(10, 120));
+    if (roll < 953) return "blur " + std::to_string(range(10, 120));
+    // Now and then the device's clock is set back, or the player comes back days later.
+    if (roll < 960) {
+        const int jump = Percent() < 150 ? -range(60, 3 * 86400) : Percent() < 100 ? range(2, 10) * 86400 : range(60, 36 * 3600);
+        return "clock " + std::to_string(jump);
+    }
+    if (roll < 963) return "kill";
+    if (roll < 965) return Percent() < 300 ? "network off" : "network on";
+    if (roll < 967) {
+        static const char* const kLanguages[] = {"en", "ru", "ja", "zh_CN", "zh_TW", "hi", "pt", "id", "de"};
+        return std::string("language ") + kLanguages[range(0, static_cast<int>(std::size(kLanguages)) - 1)];
+    }
     return Percent() < 330 ? "ads off" : "ads on";
 }
 

@@ -1,5 +1,7 @@
 #include "tools/monkey/Screens.h"
 
+#include "accounts/signin/MainMenu1.h"
+#include "accounts/signin/SocialConsent.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -27,6 +29,13 @@ std::string ScreenWatch::Name() {
     }
     if (DialogManager* dialogs = DialogManager::Instance())
         if (engine::GameObject* top = dialogs->Top()) name += " + " + top->name;
+    // The login scene's notices and the sign-in layer's consent lie over the screen outside the stack.
+    if (MainMenu1* login = engine::FindObjectOfType<MainMenu1>()) {
+        for (const engine::Ref<engine::GameObject>& notice : {login->dialog, login->failed})
+            if (notice && notice->activeInHierarchy()) name += " + " + notice->name;
+    }
+    if (SocialConsent* consent = engine::FindObjectOfType<SocialConsent>(); consent && consent->isActiveAndEnabled())
+        name += " + " + consent->gameObject()->name;
     return name;
 }
 

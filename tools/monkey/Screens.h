@@ -1,5 +1,5 @@
 // Names the screen a player sees: the scene, the home page or the running game, and the dialog on
-// top, e.g. "MainScene/game1 + pause".
+// top (or the login scene's notice, the sign-in consent), e.g. "MainScene/game1 + pause".
 #pragma once
 
 #include <string>

@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "accounts/TokenMoments.h"
+#include "accounts/signin/DesktopSocialSignIn.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings.h"
 #include "engine/net/http_client.h"
 #include "services/backend/client.h"
 #include "services/backend/standin.h"
 #include "services/rooms/photon_network.h"
+#include "services/social/client.h"
 
 namespace monkey {
 
@@ -31,6 +33,10 @@ void Services::NewProcess() {
     services::Settings settings(engine::Settings::Root());
     backend::Client::SetCurrent(std::make_shared<backend::Client>(
         backend::Endpoints::FromSettings(settings, host_.Url("backend"), host_.Url("operators"))));
+    // The social sign-in layer keeps its token in memory: a new process starts signed out of it.
+    auto socialClient = std::make_shared<social::Client>(social::Endpoints::FromSettings(settings, host_.Url("social")));
+    social::Client::SetCurrent(socialClient);
+    SocialSignIn::SetCurrent(std::make_shared<DesktopSocialSignIn>(socialClient));
     accounts::ConnectTokenMoments();
 }
 
@@ -52,6 +58,8 @@ bool Services::Settle(double seconds) {
 
 void Services::Stop() {
     if (!started_) return;
+    SocialSignIn::SetCurrent(nullptr);
+    social::Client::SetCurrent(nullptr);
     backend::Client::SetCurrent(nullptr);
     host_.Stop();
     started_ = false;

@@ -17,7 +17,8 @@ public:
     ~Services();
     // false with the reason when a stand-in does not start.
     bool Start(const std::filesystem::path& dataDir, std::string& error);
-    // The app starts again: a client of its own, and the games' token moments on the wallet.
+    // The app starts again: clients of its own (backend, social sign-in), and the games' token moments
+    // on the wallet.
     void NewProcess();
     // The runtime of a new process was reset: the lobby gets an address that fails at once.
     void AfterReset();

@@ -92,6 +92,8 @@ TEST(MonkeyChecksTest, SavedLinesOfAKnownShapeMustParse) {
         {"LocalData_PreVedioTime", "1773568800", true},
         {"LocalData_PreInsertTime", "17735.5", false},
         {"LocalData_G003_Record_Score_7", "2", true},
+        {"LoggedType", "Guest", true},
+        {"LoggedType", "guest", false},
         {"SomeoneElsesKey", "anything", true},
     };
     for (const Case& c : cases) {

@@ -89,6 +89,7 @@ const Shape kShapes[] = {
          LocalData record;
          return v == "nil" || LocalData::Parse(v, record);
      }},
+    {"LoggedType", false, "a sign-in kind", [](const std::string& v) { return v == "Guest" || v == "Facebook"; }},
 };
 
 // A copy to check: the check's own connection then never changes what the next start finds.

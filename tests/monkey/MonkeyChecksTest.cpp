@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -70,6 +72,11 @@ TEST(MonkeyChecksTest, AMalformedActionLineIsAFault) {
     EXPECT_TRUE(HasFault(PlayOnFaults("tap here"), "not an action: tap here"));
 }
 
+TEST(MonkeyChecksTest, TheDevicesActionsAndABlankTextAreActions) {
+    monkey::Report report = PlayOnFaults("blur 3\noffline 3\nlanguage ru\nlanguage en\ntype   \nwait 2");
+    EXPECT_TRUE(report.clean()) << report.Text();
+}
+
 TEST(MonkeyChecksTest, SavedLinesOfAKnownShapeMustParse) {
     struct Case {
         const char* key;
@@ -100,6 +107,28 @@ TEST(MonkeyChecksTest, SavedLinesOfAKnownShapeMustParse) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
         EXPECT_EQ(monkey::CheckStoredLine(c.key, c.value).empty(), c.sound);
     }
+}
+
+// The login scene's guest button, once the panel has shown it.
+constexpr const char* kGuestSignIn = "wait 300\ntap 420,420\n";
+
+TEST(MonkeyChecksTest, ABackendSessionExpiredByTheRunsOwnClockJumpIsNoFault) {
+    // The jump lands somewhere in the chain after the sign-in; one of these places meets a call that
+    // logs the expired session as an error.
+    bool errorLogged = false;
+    for (int frames = 0; frames <= 3; ++frames) {
+        std::FILE* trace = std::tmpfile();
+        monkey::Options options;
+        options.trace = trace;
+        monkey::Report report = monkey::Monkey(options).RunScript(
+            kGuestSignIn + ("wait " + std::to_string(frames)) + "\nclock 90000\nwait 30", 10);
+        EXPECT_TRUE(report.clean()) << report.Text();
+        std::rewind(trace);
+        for (char line[512]; std::fgets(line, sizeof line, trace);)
+            errorLogged = errorLogged || (std::strstr(line, "[error]") && std::strstr(line, "has expired"));
+        std::fclose(trace);
+    }
+    EXPECT_TRUE(errorLogged);
 }
 
 class StoreFileTest : public ::testing::Test {

@@ -94,6 +94,12 @@ void ActionPlayer::BeforeFrame() {
     if (waitFrames_ > 0) --waitFrames_;
     if (pausedFrames_ > 0 && --pausedFrames_ == 0) app_.Pause(false);
     if (blurredFrames_ > 0 && --blurredFrames_ == 0) app_.Focus(true);
+    if (offlineFrames_ > 0 && --offlineFrames_ == 0) SetOnline(true);
+}
+
+void ActionPlayer::SetOnline(bool online) {
+    engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                        : engine::NetworkReachability::NotReachable);
 }
 
 void ActionPlayer::Restarted() {
@@ -132,7 +138,8 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
                                         ParseOption(words, 2, "hold", count)) {
         input_->KeyDown(key).Wait(count - 1).KeyUp(key);
         ++inputs_;
-    } else if (verb == "type" && words.size() >= 2) {
+    } else if (verb == "type" && text.size() > text.find("type") + 5) {
+        // The text may be blanks only: it is all that follows "type ".
         input_->Type(text.substr(text.find("type") + 5));
         ++inputs_;
     } else if (verb == "wait" && ParseCount(words, count)) {
@@ -143,10 +150,9 @@ bool ActionPlayer::Begin(const std::string& line, std::string& error) {
     } else if (verb == "blur" && ParseCount(words, count) && count > 0) {
         app_.Focus(false);
         blurredFrames_ = count;
-    } else if (verb == "network" && words.size() == 2 && (words[1] == "off" || words[1] == "on")) {
-        engine::Application::SetInternetReachability(words[1] == "on"
-                                                         ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                         : engine::NetworkReachability::NotReachable);
+    } else if (verb == "offline" && ParseCount(words, count) && count > 0) {
+        SetOnline(false);
+        offlineFrames_ = count;
     } else if (verb == "language" && words.size() == 2) {
         engine::Application::SetSystemLanguage(engine::Application::ParseLanguageCode(words[1]));
     } else if (verb == "clock" && ParseNumber(words, count)) {

@@ -10,7 +10,7 @@
 //   wait 30                         frames without input
 //   pause 40                        the app in the background for 40 frames, then back
 //   blur 40                         the window loses the focus for 40 frames, then has it again
-//   network off | network on        the device loses its network / has it again
+//   offline 600                     the device has no network for 600 frames; the player goes on
 //   language ru                     the device's language for the next starts (a code of --lang)
 //   clock 3600                      the calendar jumps by that many seconds (back when negative)
 //   kill                            the process dies between two frames and starts again
@@ -49,12 +49,14 @@ public:
     std::function<void()> onKill;
 
 private:
+    static void SetOnline(bool online);
     AppUnderTest& app_;
     AdAnswers& ads_;
     std::unique_ptr<engine::ScriptedInput> input_;
     int waitFrames_ = 0;
     int pausedFrames_ = 0;
     int blurredFrames_ = 0;
+    int offlineFrames_ = 0;  // a device state: a restart of the app leaves it
     long inputs_ = 0;
 };
 

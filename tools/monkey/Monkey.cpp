@@ -24,6 +24,7 @@
 #include "foundation/profile/GM.h"
 #include "games/number_merge/game1/Game1DataLoader.h"
 #include "games/number_merge/game2/G2BoardGenerator.h"
+#include "services/backend/standin.h"
 #include "tools/monkey/Actions.h"
 #include "tools/monkey/AdAnswers.h"
 #include "tools/monkey/AppUnderTest.h"
@@ -45,6 +46,10 @@ constexpr size_t kSlowFramesKept = 10;
 constexpr size_t kFaultsWithActions = 8;
 // Actions that take no frame (a clock jump, an ad policy) in a row before a frame runs anyway.
 constexpr int kInstantActionsPerFrame = 16;
+
+// The backend's sessions last this long; the run's clock jumps may outlast one.
+constexpr double kSessionSeconds = backend::StandInConfig{}.sessionSeconds;
+constexpr std::string_view kSessionExpired = "the session ticket is unknown or has expired";
 
 // A board that keeps its busy flag this long takes no move any more.
 constexpr long kBusyBoardFrames = 1800;
@@ -176,6 +181,7 @@ Report Monkey::Play(const Source& next, long frames, long settleFrames) {
 
     services_->NewProcess();
     app_->Start(options_.prepare);
+    earliestThisLife_ = engine::Clock::Get().UtcNow();
     ++report_.lives;
     clearGeneration_ = engine::PlayerPrefs::ClearGeneration();
     bool exhausted = false;
@@ -237,6 +243,7 @@ void Monkey::StepFrame() {
 }
 
 void Monkey::AfterFrame() {
+    earliestThisLife_ = std::min(earliestThisLife_, engine::Clock::Get().UtcNow());
     if (const std::string& fatal = engine::Application::FatalError(); !fatal.empty())
         AddFault("the app stopped on an error: " + fatal);
     if (engine::Application::QuitRequested()) {
@@ -306,6 +313,7 @@ void Monkey::Restart(const char* why) {
     startScene_ = NextScene();
     reachedHome_ = false;
     app_->Start({}, startScene_);
+    earliestThisLife_ = engine::Clock::Get().UtcNow();
     ++report_.lives;
     player_->Restarted();
     noTargetsSince_ = -1;
@@ -382,10 +390,16 @@ void Monkey::OnLog(engine::LogLevel kind, std::string_view message) {
     if (kind == engine::LogLevel::Error) {
         for (const std::string& expected : options_.expectedErrors)
             if (message.find(expected) != std::string_view::npos) return;
+        if (message.find(kSessionExpired) != std::string_view::npos && SessionMayHaveExpired()) return;
         AddFault("error logged: " + std::string(message));
     } else if (kind == engine::LogLevel::Warning && message.find("malformed") != std::string_view::npos) {
         AddFault("a saved value read back malformed: " + std::string(message));
     }
+}
+
+bool Monkey::SessionMayHaveExpired() const {
+    // Every session of this process began at or after the earliest moment its clock showed.
+    return (engine::Clock::Get().UtcNow() - earliestThisLife_).TotalSeconds() >= kSessionSeconds;
 }
 
 bool Monkey::NotInThisBuild(std::string_view message) {

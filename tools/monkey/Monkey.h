@@ -5,7 +5,8 @@
 // goes:
 //   - a quit starts the app again on the same folder, and so does a kill; the store is then checked as
 //     the next start finds it (StoreCheck.h), and after a data clearing too;
-//   - no error-level log line except those the run provokes on purpose, no malformed stored value read
+//   - no error-level log line except those the run provokes on purpose (a backend session expired after
+//     the clock was moved on by more than a session lasts), no malformed stored value read
 //     (a screen whose template the assets do not have yet is listed, not counted);
 //   - no dialog on the stack that was destroyed behind its back; gems never below zero, and on the home
 //     scene the profile's gems, level and experience are what the store holds;
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "tools/monkey/Report.h"
 
 namespace engine::testing {
@@ -105,6 +107,8 @@ private:
     // An error about a screen template the assets do not have: a screen not built yet, which the
     // report lists instead of counting it a fault.
     bool NotInThisBuild(std::string_view message);
+    // The clock has moved far enough since this process started for a backend session to expire.
+    bool SessionMayHaveExpired() const;
     static void PrintOnDeath();
 
     Options options_;
@@ -126,6 +130,7 @@ private:
     long noTargetsSince_ = -1;
     std::string startScene_;  // the scene this life was started in by name, "" for the first
     bool reachedHome_ = false;  // this life has shown the home scene
+    engine::DateTime earliestThisLife_;  // the earliest moment the clock showed in this life
     std::vector<long> busyFrames_;
     uint64_t clearGeneration_ = 0;
 };

@@ -161,7 +161,7 @@ std::string RandomPlayer::Next(size_t& targetCount) {
         return "clock " + std::to_string(jump);
     }
     if (roll < 963) return "kill";
-    if (roll < 965) return Percent() < 300 ? "network off" : "network on";
+    if (roll < 965) return "offline " + std::to_string(range(60, 1200));
     if (roll < 967) {
         static const char* const kLanguages[] = {"en", "ru", "ja", "zh_CN", "zh_TW", "hi", "pt", "id", "de"};
         return std::string("language ") + kLanguages[range(0, static_cast<int>(std::size(kLanguages)) - 1)];

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "foundation/dialogs/DialogManager.h"
+#include "foundation/startup/WhatCopyUseThis.h"
 #include "home/GameList.h"
 #include "home/MainScene.h"
 
@@ -36,6 +37,8 @@ std::string ScreenWatch::Name() {
     }
     if (SocialConsent* consent = engine::FindObjectOfType<SocialConsent>(); consent && consent->isActiveAndEnabled())
         name += " + " + consent->gameObject()->name;
+    if (WhatCopyUseThis* overlay = WhatCopyUseThis::whatCopyUseThis(); overlay && overlay->Canvas && overlay->Canvas->activeInHierarchy())
+        name += " + offline";
     return name;
 }
 

@@ -48,7 +48,7 @@ constexpr size_t kFaultsWithActions = 8;
 constexpr int kInstantActionsPerFrame = 16;
 
 // The backend's sessions last this long; the run's clock jumps may outlast one.
-constexpr double kSessionSeconds = backend::StandInConfig{}.sessionSeconds;
+const double kSessionSeconds = backend::StandInConfig{}.sessionSeconds;
 constexpr std::string_view kSessionExpired = "the session ticket is unknown or has expired";
 
 // A board that keeps its busy flag this long takes no move any more.

@@ -1,7 +1,10 @@
 #include "tools/monkey/Screens.h"
 
+#include <initializer_list>
+
 #include "accounts/signin/MainMenu1.h"
 #include "accounts/signin/SocialConsent.h"
+#include "accounts/wallet/gocryptoscene.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -11,6 +14,14 @@
 #include "home/MainScene.h"
 
 namespace monkey {
+namespace {
+
+void AddShown(std::string& name, std::initializer_list<engine::Ref<engine::GameObject>> panels) {
+    for (const engine::Ref<engine::GameObject>& panel : panels)
+        if (panel && panel->activeInHierarchy()) name += " + " + panel->name;
+}
+
+}  // namespace
 
 bool ScreenWatch::AtHome() {
     if (!home_) home_ = engine::FindObjectOfType<MainScene>();
@@ -30,11 +41,11 @@ std::string ScreenWatch::Name() {
     }
     if (DialogManager* dialogs = DialogManager::Instance())
         if (engine::GameObject* top = dialogs->Top()) name += " + " + top->name;
-    // The login scene's notices and the sign-in layer's consent lie over the screen outside the stack.
-    if (MainMenu1* login = engine::FindObjectOfType<MainMenu1>()) {
-        for (const engine::Ref<engine::GameObject>& notice : {login->dialog, login->failed})
-            if (notice && notice->activeInHierarchy()) name += " + " + notice->name;
-    }
+    // The login scene's notices, the wallet screen's panels and the sign-in layer's consent lie over
+    // the screen outside the stack.
+    if (MainMenu1* login = engine::FindObjectOfType<MainMenu1>()) AddShown(name, {login->dialog, login->failed});
+    if (gocryptoscene* wallet = engine::FindObjectOfType<gocryptoscene>())
+        AddShown(name, {wallet->qrCode, wallet->action, wallet->wallet});
     if (SocialConsent* consent = engine::FindObjectOfType<SocialConsent>(); consent && consent->isActiveAndEnabled())
         name += " + " + consent->gameObject()->name;
     if (WhatCopyUseThis* overlay = WhatCopyUseThis::whatCopyUseThis(); overlay && overlay->Canvas && overlay->Canvas->activeInHierarchy())

@@ -1,6 +1,6 @@
 // Names the screen a player sees: the scene, the home page or the running game, and the dialog on
-// top (or the login scene's notice, the sign-in consent, the connection-lost overlay), e.g.
-// "MainScene/game1 + pause".
+// top and what else lies over it (the login scene's notices, the wallet screen's panels, the sign-in
+// consent, the connection-lost overlay), e.g. "MainScene/game1 + pause".
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "tools/monkey/Services.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -13,14 +14,22 @@
 #include "services/backend/standin.h"
 #include "services/rooms/photon_network.h"
 #include "services/social/client.h"
+#include "services/walletconnect/link_settings.h"
+#include "services/web3/client.h"
 
 namespace monkey {
+namespace {
+
+constexpr const char* kUnreachable = "unreachable";
+
+}  // namespace
 
 Services::~Services() { Stop(); }
 
 bool Services::Start(const std::filesystem::path& dataDir, std::string& error) {
     services::Settings settings(engine::Settings::Root());
-    if (!host_.Start(settings, services::StandInHost::Mode::Embedded, dataDir / "standins", engine::Resources::Root(), error))
+    standinsDir_ = dataDir / "standins";
+    if (!host_.Start(settings, services::StandInHost::Mode::Embedded, standinsDir_, engine::Resources::Root(), error))
         return false;
     if (auto* backend = dynamic_cast<backend::BackendStandIn*>(host_.Find("backend")))
         backend->SetClock([] { return engine::Clock::Get().UtcNow(); });
@@ -37,6 +46,12 @@ void Services::NewProcess() {
     auto socialClient = std::make_shared<social::Client>(social::Endpoints::FromSettings(settings, host_.Url("social")));
     social::Client::SetCurrent(socialClient);
     SocialSignIn::SetCurrent(std::make_shared<DesktopSocialSignIn>(socialClient));
+    // The Web3 backend answers over HTTP and is waited for; its picture server's certificate is the
+    // embedded stand-in's.
+    auto web3 = std::make_shared<web3::Client>();
+    std::ifstream certificate(standinsDir_ / "standin-web3-pictures.pem", std::ios::binary);
+    web3->picturesCertificates.assign(std::istreambuf_iterator<char>(certificate), {});
+    web3::Client::SetCurrent(web3);
     accounts::ConnectTokenMoments();
 }
 
@@ -44,7 +59,11 @@ void Services::AfterReset() {
     // Room traffic cannot be waited for frame by frame, so the lobby's connection fails at once, on
     // the next frame, and a seed replays the same run; a loopback port answers after a varying
     // number of frames.
-    rooms::PhotonNetwork::SetServerUrl("unreachable");
+    rooms::PhotonNetwork::SetServerUrl(kUnreachable);
+    // The wallet bridge's traffic is no more to be waited for: the wallet link fails at once too.
+    walletconnect::LinkSettings link;
+    link.bridgeUrl = kUnreachable;
+    walletconnect::LinkSettings::SetCurrent(link);
 }
 
 bool Services::Settle(double seconds) {
@@ -60,6 +79,8 @@ void Services::Stop() {
     if (!started_) return;
     SocialSignIn::SetCurrent(nullptr);
     social::Client::SetCurrent(nullptr);
+    web3::Client::SetCurrent(nullptr);
+    walletconnect::LinkSettings::SetCurrent({});
     backend::Client::SetCurrent(nullptr);
     host_.Stop();
     started_ = false;

@@ -16,6 +16,8 @@
 #include "services/social/client.h"
 #include "services/walletconnect/link_settings.h"
 #include "services/web3/client.h"
+#include "services/web3/deployment.h"
+#include "services/web3/protocol.h"
 
 namespace monkey {
 namespace {
@@ -52,6 +54,7 @@ void Services::NewProcess() {
     std::ifstream certificate(standinsDir_ / "standin-web3-pictures.pem", std::ios::binary);
     web3->picturesCertificates.assign(std::istreambuf_iterator<char>(certificate), {});
     web3::Client::SetCurrent(web3);
+    web3::Deployment::SetCurrent({host_.Url("web3"), web3::kDefaultAppId});
     accounts::ConnectTokenMoments();
 }
 
@@ -81,6 +84,7 @@ void Services::Stop() {
     social::Client::SetCurrent(nullptr);
     web3::Client::SetCurrent(nullptr);
     walletconnect::LinkSettings::SetCurrent({});
+    web3::Deployment::SetCurrent({});
     backend::Client::SetCurrent(nullptr);
     host_.Stop();
     started_ = false;

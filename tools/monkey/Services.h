@@ -18,8 +18,8 @@ public:
     ~Services();
     // false with the reason when a stand-in does not start.
     bool Start(const std::filesystem::path& dataDir, std::string& error);
-    // The app starts again: clients of its own (backend, social sign-in, Web3 backend), and the games'
-    // token moments on the wallet.
+    // The app starts again: clients of its own (backend, social sign-in, Web3 backend and the demo's
+    // deployment on it), and the games' token moments on the wallet.
     void NewProcess();
     // The runtime of a new process was reset: the lobby and the wallet link get addresses that fail at
     // once.

@@ -6,8 +6,8 @@
 #include "engine/data/templates.h"
 #include "services/common/secrets.h"
 
-void DesktopSocialSignIn::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-    onHideUnity_ = std::move(onHideUnity);
+void DesktopSocialSignIn::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideApp) {
+    onHideApp_ = std::move(onHideApp);
     client_->GetApp(
         Self(),
         [this, onInitComplete](const social::AppInfo&) {
@@ -47,7 +47,7 @@ void DesktopSocialSignIn::ShowConsent(const social::Consent& consent, const std:
         return Finish({false, "the consent dialog cannot be shown"});
     }
     dialog_ = dialog;
-    if (onHideUnity_) onHideUnity_(false);
+    if (onHideApp_) onHideApp_(false);
     std::weak_ptr<DesktopSocialSignIn> self = weak_from_this();
     dialog->Show(
         consent,
@@ -74,7 +74,7 @@ void DesktopSocialSignIn::Finish(SocialLoginResult result) {
         engine::GameObject* shown = dialog_->gameObject();
         dialog_ = nullptr;
         engine::Destroy(shown);
-        if (onHideUnity_) onHideUnity_(true);
+        if (onHideApp_) onHideApp_(true);
     }
     Owner owner = std::move(loginOwner_);
     LoginCallback callback = std::move(loginCallback_);

@@ -15,7 +15,7 @@ class DesktopSocialSignIn : public SocialSignIn, public std::enable_shared_from_
 public:
     explicit DesktopSocialSignIn(std::shared_ptr<social::Client> client) : client_(std::move(client)) {}
 
-    void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) override;
+    void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideApp) override;
     bool IsInitialized() const override { return initialized_; }
     void ActivateApp() override {}
     void LogInWithReadPermissions(const std::vector<std::string>& permissions, Owner owner,
@@ -36,7 +36,7 @@ private:
 
     std::shared_ptr<social::Client> client_;
     bool initialized_ = false;
-    std::function<void(bool)> onHideUnity_;
+    std::function<void(bool)> onHideApp_;
     std::optional<SocialAccessToken> token_;
     // The login that is out, if any.
     bool loggingIn_ = false;

@@ -42,8 +42,8 @@ public:
     static void SetCurrent(std::shared_ptr<SocialSignIn> layer);
 
     // `onInitComplete` runs once the layer has started, whether it could or not (IsInitialized says);
-    // `onHideUnity` runs with false while the layer's own screens cover the game, true when it shows again.
-    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) = 0;
+    // `onHideApp` runs with false while the layer's own screens cover the game, true when it shows again.
+    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideApp) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ActivateApp() = 0;
     virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions, Owner owner,

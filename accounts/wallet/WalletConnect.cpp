@@ -18,7 +18,8 @@ void WalletConnect::Bind(engine::Fields& f) {
 
 void WalletConnect::Awake() {
     if (moralisController) client_->SetMeta(moralisController->Meta());
-    if (testWalletButton) testWalletButton->SetActive(walletconnect::LinkSettings::Current().testWalletKey.has_value());
+    // The button shows with its panel; without a test wallet there is nothing for it to open.
+    if (testWalletButton && !walletconnect::LinkSettings::Current().testWalletKey) testWalletButton->SetActive(false);
 }
 
 void WalletConnect::Start() {

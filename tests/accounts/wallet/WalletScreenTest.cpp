@@ -82,7 +82,7 @@ std::string Decoded(const std::filesystem::path& picture) {
 
 TEST_F(WalletScreenTest, TheConnectButtonTogglesThePanelsAndTheQrCodeIsMirrored) {
     OpenScreen();
-    EXPECT_FALSE(Shown("qrCode"));
+    EXPECT_FALSE(Shown("qrCode") || Shown("connectap"));
     TapWalletButton();
     EXPECT_TRUE(Shown("qrCode/editorPanel/qr_frame/qr") && Shown("connectap"));
     Tap("qrCode/editorPanel/close");

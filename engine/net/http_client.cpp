@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -66,6 +67,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string body;
     bool tooLarge = false;
+    uint64_t sequence = 0;  // the call's place in the order of sending
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -156,8 +158,13 @@ struct HttpClient::Impl {
     std::deque<std::unique_ptr<Transfer>> incoming;
     bool stopping = false;
     std::atomic<size_t> inFlight{0};
+    std::atomic<bool> inSendOrder{false};
+    uint64_t nextSequence = 0;  // under `mutex`
     CURLM* multi = nullptr;
     std::thread worker;
+    // The worker's: calls not yet answered, and answers held for one sent before them.
+    std::set<uint64_t> outstanding;
+    std::map<uint64_t, std::pair<std::unique_ptr<Transfer>, HttpResult>> held;
 
     void Run() {
         std::map<CURL*, std::unique_ptr<Transfer>> running;
@@ -168,7 +175,10 @@ struct HttpClient::Impl {
                 if (stopping) break;
                 fresh.swap(incoming);
             }
-            for (auto& t : fresh) Start(std::move(t), running);
+            for (auto& t : fresh) {
+                outstanding.insert(t->sequence);
+                Start(std::move(t), running);
+            }
             int stillRunning = 0;
             curl_multi_perform(multi, &stillRunning);
             int queued = 0;
@@ -182,6 +192,7 @@ struct HttpClient::Impl {
                 HttpResult result = ResultOf(*t, message->data.result);
                 Finish(std::move(t), std::move(result));
             }
+            Release();  // held answers, once the order is off
             // curl says when it next needs a turn (timeouts, calls waiting for a free connection).
             long wait = -1;
             curl_multi_timeout(multi, &wait);
@@ -204,8 +215,20 @@ struct HttpClient::Impl {
     }
 
     void Finish(std::unique_ptr<Transfer> t, HttpResult result) {
-        Deliver(std::move(t), std::move(result));
-        --inFlight;
+        const uint64_t sequence = t->sequence;
+        held.emplace(sequence, std::make_pair(std::move(t), std::move(result)));
+        Release();
+    }
+
+    void Release() {
+        while (!held.empty()) {
+            auto first = held.begin();
+            if (inSendOrder && first->first != *outstanding.begin()) break;
+            outstanding.erase(first->first);
+            Deliver(std::move(first->second.first), std::move(first->second.second));
+            held.erase(first);
+            --inFlight;
+        }
     }
 };
 
@@ -242,11 +265,17 @@ void HttpClient::Send(HttpRequest request, CallOwner owner, Callback done) {
     ++impl_->inFlight;
     {
         std::lock_guard lock(impl_->mutex);
+        t->sequence = impl_->nextSequence++;
         impl_->incoming.push_back(std::move(t));
     }
     curl_multi_wakeup(impl_->multi);
 }
 
 size_t HttpClient::InFlight() const { return impl_->inFlight.load(); }
+
+void HttpClient::SetAnswersInSendOrder(bool inSendOrder) {
+    impl_->inSendOrder = inSendOrder;
+    curl_multi_wakeup(impl_->multi);
+}
 
 }  // namespace engine::net

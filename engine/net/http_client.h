@@ -89,6 +89,10 @@ public:
     void Send(HttpRequest request, CallOwner owner, Callback done);
     // Calls sent and not yet answered (or dropped).
     size_t InFlight() const;
+    // On: answers reach the main thread in the order their calls were sent, each held until those
+    // sent before it have theirs, so a run that waits for every answer after each frame sees them in
+    // the same order every time. Off (the default): each as soon as it arrives.
+    void SetAnswersInSendOrder(bool inSendOrder);
 
     // Open connections to one host at most; further calls wait their turn.
     static constexpr int kMaxConnectionsPerHost = 8;

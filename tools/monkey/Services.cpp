@@ -35,6 +35,8 @@ bool Services::Start(const std::filesystem::path& dataDir, std::string& error) {
         return false;
     if (auto* backend = dynamic_cast<backend::BackendStandIn*>(host_.Find("backend")))
         backend->SetClock([] { return engine::Clock::Get().UtcNow(); });
+    // Answers that come within one frame reach the game in the order it asked, as in every replay.
+    engine::net::HttpClient::Shared().SetAnswersInSendOrder(true);
     started_ = true;
     return true;
 }
@@ -85,6 +87,7 @@ void Services::Stop() {
     web3::Client::SetCurrent(nullptr);
     walletconnect::LinkSettings::SetCurrent({});
     web3::Deployment::SetCurrent({});
+    engine::net::HttpClient::Shared().SetAnswersInSendOrder(false);
     backend::Client::SetCurrent(nullptr);
     host_.Stop();
     started_ = false;

@@ -233,6 +233,18 @@ TEST_F(HttpClientTest, ManyCallsAtOnceAreEachAnsweredOnce) {
     EXPECT_THAT(answers, ::testing::Each(1));
 }
 
+TEST_F(HttpClientTest, InSendOrderALateAnswerHoldsBackTheOnesSentAfterIt) {
+    for (bool inSendOrder : {true, false}) {
+        SCOPED_TRACE(inSendOrder ? "in send order" : "as they come");
+        http.SetAnswersInSendOrder(inSendOrder);
+        std::vector<std::string> bodies;
+        for (const char* path : {"/slow", "/echo"})
+            http.Send(Post(server.Url(path)), {}, [&bodies](const HttpResult& r) { bodies.push_back(r.body); });
+        ASSERT_TRUE(PumpUntil(h, [&] { return bodies.size() == 2; }));
+        EXPECT_EQ(bodies.front(), inSendOrder ? "late" : ":");
+    }
+}
+
 TEST_F(HttpClientTest, ShuttingDownWithCallsOutAnswersNone) {
     int answers = 0;
     {

@@ -2,6 +2,7 @@
 
 #include "engine/data/fields.h"
 #include "engine/data/store.h"
+#include "foundation/dialogs/DialogManager.h"
 
 REGISTER_COMPONENT(gocryptoscene);
 REGISTER_METHOD(gocryptoscene, IsWalletConnected);
@@ -25,18 +26,49 @@ engine::Routine gocryptoscene::Mirror() {
     }
 }
 
+namespace {
+
+using Panel = engine::Ref<engine::GameObject>;
+
+// A shown panel goes on the dialog stack where it is, so the back key closes it first.
+void StackInPlace(const Panel& panel, std::function<void()> hide) {
+    DialogManager* dialogs = DialogManager::Instance();
+    if (dialogs && panel) dialogs->ShowInPlace(panel.get(), std::move(hide));
+}
+
+// Hides through the stack when the panel is on it, so no entry outlives the panel.
+void Unstack(const Panel& panel, const std::function<void()>& hide) {
+    DialogManager* dialogs = DialogManager::Instance();
+    if (!dialogs || !panel || !dialogs->CloseDialog(panel.get())) hide();
+}
+
+}  // namespace
+
 void gocryptoscene::IsWalletConnected() {
+    auto hideConnect = [qr = qrCode, ap = connectap] {
+        if (qr) qr->SetActive(false);
+        if (ap) ap->SetActive(false);
+    };
     if (qrCode && connectap && qrCode->activeSelf() && connectap->activeSelf()) {
-        qrCode->SetActive(false);
-        connectap->SetActive(false);
+        Unstack(qrCode, hideConnect);
         return;
     }
     if (engine::PlayerPrefs::HasKey(kCryptoCurrencyKey)) {
-        if (action) action->SetActive(!action->activeSelf());
+        if (!action) return;
+        auto hideAction = [panel = action] {
+            if (panel) panel->SetActive(false);
+        };
+        if (action->activeSelf()) {
+            Unstack(action, hideAction);
+            return;
+        }
+        action->SetActive(true);
+        StackInPlace(action, hideAction);
         return;
     }
     if (qrCode) qrCode->SetActive(true);
     if (connectap) connectap->SetActive(true);
+    StackInPlace(qrCode, hideConnect);
 }
 
 void gocryptoscene::IsWallet() {

@@ -65,6 +65,14 @@ void DialogManager::ShowObject(engine::GameObject* obj, bool isIgnoreBack) {
     if (!m_childs.empty() && m_childs.back().child.get() == obj) m_childs.back().home = home;
 }
 
+void DialogManager::ShowInPlace(engine::GameObject* panel, std::function<void()> hide) {
+    if (!panel || IsOpen(panel)) return;
+    DialogData data;
+    data.child = panel;
+    data.hide = std::move(hide);
+    m_childs.push_back(std::move(data));
+}
+
 bool DialogManager::IsOpen(const engine::GameObject* dialog) const {
     for (const DialogData& data : m_childs)
         if (data.child.get() == dialog) return true;
@@ -72,6 +80,10 @@ bool DialogManager::IsOpen(const engine::GameObject* dialog) const {
 }
 
 void DialogManager::Dispose(const DialogData& data) {
+    if (data.hide) {
+        data.hide();
+        return;
+    }
     // A dialog closed during its pop-in stops where it is.
     if (data.child) engine::Tweens::Kill(data.child.get(), false);
     if (data.child && data.home) {
@@ -107,7 +119,8 @@ bool DialogManager::CloseDialog(const engine::GameObject* dialog) {
 int DialogManager::StaleEntries() const {
     int stale = 0;
     for (const DialogData& data : m_childs) {
-        bool gone = !data.child || data.child->IsDestroying() || !data.parent || data.parent->IsDestroying();
+        bool maskGone = !data.hide && (!data.parent || data.parent->IsDestroying());
+        bool gone = !data.child || data.child->IsDestroying() || maskGone;
         if (gone) ++stale;
     }
     return stale;

@@ -18,6 +18,8 @@ struct DialogData {
     bool isIgnoreBack = false;
     // For a dialog of the scene (ShowObject): where it goes back to, hidden, when closed.
     engine::Ref<engine::GameObject> home;
+    // For a panel on the stack in place (ShowInPlace): what closing it does instead of a mask going.
+    std::function<void()> hide;
 };
 
 class DialogManager : public engine::Component {
@@ -37,6 +39,9 @@ public:
     // Shows an object of the scene as a dialog; closing it puts it back under its parent, hidden, so
     // what refers to it stays valid. Nothing when it is shown already.
     void ShowObject(engine::GameObject* obj, bool isIgnoreBack);
+    // Puts a panel that is already shown where it is on the stack, without a mask, so the back key
+    // closes it before the page acts; closing runs `hide`. Nothing when it is on the stack already.
+    void ShowInPlace(engine::GameObject* panel, std::function<void()> hide);
     bool IsOpen(const engine::GameObject* dialog) const;
     // Closes the top dialog, then runs `callfunc`; nothing (and no callback) when none is open.
     void Close(const std::function<void()>& callfunc = {});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "accounts/wallet/gocryptoscene.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/data/store.h"
@@ -87,6 +88,40 @@ TEST_F(NavigationTest, TheBackKeyQuitsWhenNoGameRunsAndClosesADialogFirst) {
     EXPECT_FALSE(engine::Application::QuitRequested());
     BackKey();
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+// The wallet button opens the QR panel, or the actions panel once the device has a wallet currency
+// (that panel covers the wallet button: only the back key closes it).
+TEST_F(NavigationTest, TheBackKeyClosesTheWalletPanelsBeforeItQuits) {
+    const std::string wallet = "home/panel_content/gamelist/list/links/wallet";
+    auto backQuits = [this] {
+        BackKey();
+        EXPECT_TRUE(engine::Application::QuitRequested());
+        engine::Application::ClearQuitRequest();
+    };
+    struct Case {
+        bool linked;
+        std::string panel, closeButton;
+    };
+    for (const Case& c : {Case{false, "WalletScreen/qrCode", "WalletScreen/qrCode/editorPanel/close"},
+                          Case{true, "WalletScreen/action", ""}}) {
+        SCOPED_TRACE(c.panel);
+        if (c.linked) engine::PlayerPrefs::SetString(gocryptoscene::kCryptoCurrencyKey, "ETH");
+        Tap(wallet);
+        ASSERT_TRUE(Shown(c.panel));
+        EXPECT_EQ(DialogManager::Instance()->StaleEntries(), 0);  // what the random run checks
+        BackKey();
+        EXPECT_FALSE(Shown(c.panel));
+        EXPECT_FALSE(Shown("WalletScreen/connectap"));
+        EXPECT_FALSE(engine::Application::QuitRequested());
+        backQuits();
+        if (c.closeButton.empty()) continue;
+        // Closed by its button instead, it leaves nothing behind that would eat the next back key.
+        Tap(wallet);
+        Tap(c.closeButton);
+        EXPECT_FALSE(Shown(c.panel));
+        backQuits();
+    }
 }
 
 TEST_F(NavigationTest, TheLinksOpenTheirAddresses) {

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/VIP.h"
 #include "accounts/signin/FacebookManager.h"
+#include "accounts/signin/SignInSteps.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "engine/data/store.h"
@@ -20,6 +21,9 @@ std::shared_ptr<backend::Client> Backend() {
     if (!client) Log("no backend service");
     return client;
 }
+
+// The service no longer knows the session (expired or refused): only a new sign-in helps.
+bool SessionRefused(const backend::Error& e) { return e.error == "NotAuthenticated" || e.httpStatus == 401; }
 
 // Runs an action when there is one.
 template <class F, class... A>
@@ -43,6 +47,7 @@ bool StatsDataController::BeginSignIn() {
 void StatsDataController::LoadData() {
     uint64_t chain = ++m_chain;
     m_signingIn = true;
+    m_sessionRefused = false;
     Log("PlayFab: Getting player profile...");
     GetPlayerProfile(
         [this, chain](const backend::PlayerProfile&) {
@@ -77,8 +82,11 @@ void StatsDataController::ChainFailed(uint64_t chain, const char* step) {
     Log(std::string("PlayFab: sign-in stopped at the ") + step);
     if (auto* screen = engine::FindObjectOfType<PostLoginScreen>()) {
         screen->HideLoading();
-        screen->ShowSignInFailed([this, handle = engine::Ref<StatsDataController>(this)] {
-            if (handle) LoadData();
+        screen->ShowSignInFailed([this, handle = engine::Ref<StatsDataController>(this), signInAgain = m_sessionRefused] {
+            if (!handle) return;
+            // The chain again with a dead session would fail the same way.
+            if (signInAgain && signin::SignInAgain()) return;
+            LoadData();
         });
     }
 }
@@ -95,7 +103,8 @@ void StatsDataController::GetPlayerProfile(std::function<void(const backend::Pla
             if (VIP* wallet = engine::FindObjectOfType<VIP>()) wallet->GetUserData();
             Run(onComplete, profile);
         },
-        [this, onFail](const backend::Error&) {
+        [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
             Run(onFail);
             OnActionFail();
         });
@@ -113,6 +122,7 @@ void StatsDataController::GetUserAccountInfo(std::function<void(const backend::A
             Run(onComplete, info);
         },
         [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
             Run(onFail);
             if (onFail) engine::Debug::LogError(e.Report());
             OnActionFail();
@@ -128,7 +138,8 @@ void StatsDataController::GetDateTime(std::function<void(const engine::DateTime&
             serverTime = time;
             Run(onComplete, time);
         },
-        [this, onFail](const backend::Error&) {
+        [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
             Run(onFail);
             OnActionFail();
         });
@@ -157,7 +168,10 @@ void StatsDataController::GetPlayerData(const std::string& key, std::function<vo
             if (it == result.Data.end()) return Run(onFail, std::string("NoData"));
             Run(onComplete, it->second.Value);
         },
-        [onFail](const backend::Error&) { Run(onFail, std::string("ServiceError")); });
+        [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
+            Run(onFail, std::string("ServiceError"));
+        });
 }
 
 void StatsDataController::SetPlayerData(const std::string& key, const std::string& text, Action onComplete, Action onFail) {
@@ -175,6 +189,7 @@ void StatsDataController::SetPlayerData(const std::map<std::string, std::string>
             Log("PlayFab: Successfully updated Player Data");
         },
         [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
             Run(onFail);
             Log("PlayFab: Got error setting Player Data");
             Log(e.Report());
@@ -183,6 +198,10 @@ void StatsDataController::SetPlayerData(const std::map<std::string, std::string>
 }
 
 void StatsDataController::OnActionFail() {}
+
+void StatsDataController::NoteFailure(const backend::Error& e) {
+    if (SessionRefused(e)) m_sessionRefused = true;
+}
 
 void StatsDataController::GetDailyOnlineTimeOnServer(std::function<void(int)> onComplete, Action onFail) {
     m_dayCheckWaiters.push_back({std::move(onComplete), std::move(onFail)});
@@ -236,6 +255,7 @@ void StatsDataController::StartNewServiceDay() {
             FinishDayCheck(true);
         },
         [this](const backend::Error& e) {
+            NoteFailure(e);
             Log("PlayFab: Got error setting Player Data");
             Log(e.Report());
             FinishDayCheck(false);
@@ -273,6 +293,7 @@ void StatsDataController::SetDailyOnlineTimeOnServer(int count, Action onComplet
             Run(onComplete);
         },
         [this, onFail](const backend::Error& e) {
+            NoteFailure(e);
             Log("PlayFab: Got error setting Player Data");
             Log(e.Report());
             OnActionFail();

@@ -40,7 +40,8 @@ public:
 
     // The post-login chain: profile (and the wallet's refresh), loading dialog, account information,
     // service time, day check, then "MainScene". A failed step hides the loading dialog and lets the
-    // login scene offer a retry.
+    // login scene offer a retry: a new sign-in by the last kind when the service refused the session,
+    // the chain again otherwise.
     void LoadData();
     void GetPlayerProfile(std::function<void(const backend::PlayerProfile&)> onComplete, Action onFail);
     void GetUserAccountInfo(std::function<void(const backend::AccountInfo&)> onComplete, Action onFail);
@@ -67,6 +68,7 @@ public:
 
 private:
     void ChainFailed(uint64_t chain, const char* step);
+    void NoteFailure(const backend::Error& e);
     bool ChainCurrent(uint64_t chain) const { return chain == m_chain; }
     void CheckStoredDay(const std::string& stored);
     void StartNewServiceDay();
@@ -75,6 +77,7 @@ private:
 
     uint64_t m_chain = 0;  // the running chain; answers of an earlier one are ignored
     bool m_signingIn = false;
+    bool m_sessionRefused = false;  // a call since the chain started was refused for its session
     struct DayCheckWaiter {
         std::function<void(int)> onComplete;
         Action onFail;

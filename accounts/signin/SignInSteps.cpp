@@ -2,7 +2,10 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/StatsDataController.h"
+#include "accounts/signin/FacebookManager.h"
+#include "accounts/signin/GetVipLevel.h"
 #include "engine/core/log.h"
+#include "engine/data/store.h"
 #include "services/backend/client.h"
 
 namespace signin {
@@ -56,6 +59,23 @@ void EnterAccount(bool newlyCreated, const std::function<void(std::function<void
         loadData();
         Log("(existing account)");
     }
+}
+
+bool SignInAgain() {
+    std::string kind = engine::PlayerPrefs::GetString("LoggedType");
+    if (kind == "Facebook") {
+        FacebookManager* social = engine::FindObjectOfType<FacebookManager>();
+        if (!social) Log("no social sign-in in this scene");
+        else social->FBLogin();
+        return social;
+    }
+    if (kind == "Guest") {
+        GetVipLevel* guest = engine::FindObjectOfType<GetVipLevel>();
+        if (!guest) Log("no guest sign-in in this scene");
+        else guest->Login();
+        return guest;
+    }
+    return false;
 }
 
 }  // namespace signin

@@ -1,5 +1,6 @@
 // The steps the guest and the social sign-in share: one sign-in at a time, the failure the login
-// scene shows, and entering the account (a new one's starting values first, then the post-login chain).
+// scene shows, entering the account (a new one's starting values first, then the post-login chain),
+// and signing in again by the last kind.
 #pragma once
 
 #include <functional>
@@ -22,5 +23,7 @@ void InitNewAccountData(engine::Component* owner, std::function<void()> then);
 // After the backend's sign-in: a new account gets its starting values (`setInitNewAccountData`) and
 // then the post-login chain; an existing one the chain at once.
 void EnterAccount(bool newlyCreated, const std::function<void(std::function<void()>)>& setInitNewAccountData);
+// Signs in again by the kind of the last sign-in ("LoggedType"); false when none is stored.
+bool SignInAgain();
 
 }  // namespace signin

@@ -1,20 +1,16 @@
 #include "accounts/signin/calllogin.h"
 
 #include "accounts/signin/FacebookManager.h"
-#include "accounts/signin/GetVipLevel.h"
+#include "accounts/signin/SignInSteps.h"
 #include "engine/core/log.h"
 #include "engine/data/store.h"
 
 REGISTER_COMPONENT(calllogin);
 
 void calllogin::Start() {
-    std::string kind = engine::PlayerPrefs::GetString("LoggedType");
-    if (kind == "Facebook") {
-        StartCoroutine(FacebookWhenReady());
-    } else if (kind == "Guest") {
-        if (GetVipLevel* guest = engine::FindObjectOfType<GetVipLevel>()) guest->Login();
-        else engine::Debug::Log("no guest sign-in in this scene");
-    }
+    // The social layer may still be starting here; the guest sign-in needs nothing.
+    if (engine::PlayerPrefs::GetString("LoggedType") == "Facebook") StartCoroutine(FacebookWhenReady());
+    else signin::SignInAgain();
 }
 
 engine::Routine calllogin::FacebookWhenReady() {

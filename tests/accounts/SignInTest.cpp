@@ -154,6 +154,33 @@ TEST_F(SignInTest, AFailedBackendSaysSoAndTheRetrySignsIn) {
 
     Tap("Canvas/failed/box/retry");
     ASSERT_TRUE(WaitForScene("MainScene"));
+    EXPECT_EQ(LogCount("(existing account)"), 0);  // the session held: no new sign-in
+}
+
+TEST_F(SignInTest, ARetryAfterAnExpiredSessionSignsInAgainAsTheSameAccount) {
+    StartApp();
+    WaitForChoice();
+    // The profile's answer is held back; meanwhile the session runs out, so the chain stops at a
+    // step the service refuses.
+    backend::test::FaultyProxy slow(all.Url("backend"));
+    slow.Arm("/Client/GetPlayerProfile", backend::test::Fault::Stall);
+    backend::Endpoints held = backendClient->endpoints();
+    held.url = slow.Url();
+    backend::Client::SetCurrent(std::make_shared<backend::Client>(held, &all.http()));
+    Tap("Canvas/panel/guest");
+    ASSERT_TRUE(WaitFor([&] { return slow.served() == 1; }));
+    std::string player = Player();
+    ASSERT_FALSE(player.empty());
+    engine::DateTime later = all.backend().Now().AddSeconds(backend::StandInConfig{}.sessionSeconds + 3600);
+    all.backend().SetClock([later] { return later; });
+    ASSERT_TRUE(WaitFor([&] { return Shown("Canvas/failed"); }));
+    EXPECT_EQ(Scene(), "LogInScene");
+
+    Tap("Canvas/failed/box/retry");
+    ASSERT_TRUE(WaitForHome());
+    EXPECT_EQ(Player(), player);
+    EXPECT_EQ(LogCount("(existing account)"), 1);
+    EXPECT_EQ(TextOf("Canvas/home/profile/name"), engine::PlayerPrefs::GetString("GuestPlayerName"));
 }
 
 TEST_F(SignInTest, ASocialReLoginWaitsForTheSignInLayerToStart) {
